@@ -1,0 +1,34 @@
+#pragma once
+// The build configuration: the globals that describe this build.
+#include <array>
+#include <string_view>
+
+namespace config {
+
+inline constexpr int DEBUG = 2;
+
+inline constexpr int DESIGN_WIDTH = 1136;
+inline constexpr int DESIGN_HEIGHT = 640;
+// Frames no wider than this ratio keep exact fit too (every screen does, in practice).
+inline constexpr double EXACT_FIT_MAX_RATIO = 1.34;
+
+// Engine settings read by the framework.
+inline constexpr bool CC_USE_FRAMEWORK = true;
+inline constexpr bool CC_SHOW_FPS = false;
+inline constexpr bool CC_DISABLE_GLOBAL = false;
+
+// The pack folders of the installed package, in this order; the fourth is the engine framework's.
+inline constexpr std::array<std::string_view, 18> INIT_PACK = {
+    "app", "base", "cmd", "framework", "common", "game", "hall", "packages", "rcs",
+    "socket", "Default", "font", "pb", "platfrom", "club", "match", "zaroderozuz", "cardgame"};
+
+inline constexpr std::string_view GAME_EVIRONMENT = "product";
+inline constexpr int GAME_BIG_VISION = 5;
+// The installed shell's version: what GAME_SMALL_VISION was when the build configuration loaded.
+inline constexpr int GAME_INSTALL_VISION = 3060;
+
+// The hot update overwrites this with the server's small version.
+int gameSmallVision();
+void setGameSmallVision(int v);
+
+}  // namespace config

@@ -1,0 +1,6 @@
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    eng::log::info("hallclient: starting");
+    return 0;
+}
