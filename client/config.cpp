@@ -1,9 +1,78 @@
 #include "client/config.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace config {
 namespace {
 int g_smallVision = GAME_INSTALL_VISION;
+Settings& current() {
+    static Settings s;
+    return s;
 }
+
+bool readStringList(const eng::Value& v, std::vector<std::string>& out) {
+    if (!v.is_array()) return false;
+    std::vector<std::string> list;
+    for (const auto& e : v) {
+        if (!e.is_string()) return false;
+        list.push_back(e.get<std::string>());
+    }
+    out = std::move(list);
+    return true;
+}
+}  // namespace
+
 int gameSmallVision() { return g_smallVision; }
 void setGameSmallVision(int v) { g_smallVision = v; }
+
+const Settings& settings() { return current(); }
+void setSettings(Settings s) { current() = std::move(s); }
+
+SettingsResult settingsFromValue(const eng::Value& v) {
+    SettingsResult r;
+    if (!v.is_object()) {
+        r.error = "settings: not a JSON object";
+        return r;
+    }
+    auto& s = r.settings;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& key = it.key();
+        const eng::Value& val = it.value();
+        bool ok = true;
+        if (key == "ossDomainNames") ok = readStringList(val, s.ossDomainNames);
+        else if (key == "gameDomainNames") ok = readStringList(val, s.gameDomainNames);
+        else if (key == "serverFileExtension" && val.is_string()) s.serverFileExtension = val.get<std::string>();
+        else if (key == "platform" && val.is_string()) s.platform = val.get<std::string>();
+        else if (key == "httpConnectTimeoutMs" && val.is_number_integer() && val.get<int>() > 0)
+            s.httpConnectTimeoutMs = val.get<int>();
+        else if (key == "httpTotalTimeoutMs" && val.is_number_integer() && val.get<int>() > 0)
+            s.httpTotalTimeoutMs = val.get<int>();
+        else if (key == "serverFileExtension" || key == "platform" || key == "httpConnectTimeoutMs" ||
+                 key == "httpTotalTimeoutMs")
+            ok = false;
+        else s.extra[key] = val;
+        if (!ok) {
+            r.error = "settings: bad value for \"" + key + "\"";
+            return r;
+        }
+    }
+    if (s.platform != "desktop" && s.platform != "android" && s.platform != "ios" && s.platform != "mac") {
+        r.error = "settings: unknown platform \"" + s.platform + "\"";
+    }
+    return r;
+}
+
+SettingsResult loadSettingsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {Settings{}, "settings: cannot read " + path};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto v = eng::Value::parse(ss.str(), nullptr, false);
+    if (v.is_discarded()) return {Settings{}, "settings: " + path + " is not JSON"};
+    auto r = settingsFromValue(v);
+    if (!r.error.empty()) r.error += " in " + path;
+    return r;
+}
+
 }  // namespace config

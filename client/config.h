@@ -32,3 +32,37 @@ int gameSmallVision();
 void setGameSmallVision(int v);
 
 }  // namespace config
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Value.h"
+
+namespace config {
+
+// Settings of the build that a settings file may override (hosts, file extension,
+// platform, time-outs, SDK credentials). The defaults are the build configuration;
+// the desktop run and the tests point the hosts at the local stand-ins.
+struct Settings {
+    std::vector<std::string> ossDomainNames{"oss1.example.invalid", "oss2.example.invalid"};
+    std::vector<std::string> gameDomainNames{"game.example.invalid"};
+    std::string serverFileExtension = ".txt";
+    std::string platform = "desktop";  // desktop (the design's Windows test build), android, ios, mac
+    int httpConnectTimeoutMs = 5000;
+    int httpTotalTimeoutMs = 15000;
+    // Everything else a module may look up by key (e.g. the voice SDK's key and secret).
+    eng::Value extra = eng::Value::object();
+};
+
+const Settings& settings();
+void setSettings(Settings s);
+
+struct SettingsResult {
+    Settings settings;
+    std::string error;  // empty when the file was read
+};
+// Reads a JSON settings file over the defaults; unknown keys go to `extra`.
+SettingsResult loadSettingsFile(const std::string& path);
+SettingsResult settingsFromValue(const eng::Value& v);
+
+}  // namespace config
