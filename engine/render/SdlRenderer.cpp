@@ -1,0 +1,240 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+SdlRenderer::~SdlRenderer() {
+    forgetAll();
+}
+
+void SdlRenderer::forgetAll() {
+    for (Texture* t : _uploaded) {
+        auto& b = t->binding();
+        if (b.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(b.handle));
+        b = {};
+    }
+    _uploaded.clear();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    _sdl = nullptr;
+}
+
+void SdlRenderer::attach(SDL_Renderer* renderer) {
+    _sdl = renderer;
+}
+
+Size SdlRenderer::getPixelSize() const {
+    int w = 0, h = 0;
+    if (_sdl) SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::forgetTexture(Texture& texture) {
+    auto& b = texture.binding();
+    if (b.handle) {
+        if (_batchTexture == b.handle) flush();
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(b.handle));
+    }
+    b = {};
+    _uploaded.erase(&texture);
+}
+
+SDL_Texture* SdlRenderer::handleFor(const Texture& texture) {
+    auto& b = texture.binding();
+    if (b.renderer && b.renderer != this) b.renderer->forgetTexture(const_cast<Texture&>(texture));
+    auto* handle = static_cast<SDL_Texture*>(b.handle);
+    if (texture.isRenderTarget()) {
+        if (!handle) {
+            handle = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       texture.getPixelsWide(), texture.getPixelsHigh());
+            if (!handle) {
+                log::error(std::string("Renderer: render target not made: ") + SDL_GetError());
+                return nullptr;
+            }
+            SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
+            SDL_SetRenderTarget(_sdl, handle);
+            SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+            SDL_RenderClear(_sdl);
+            SDL_SetRenderTarget(_sdl, previous);
+        }
+    } else if (!handle || b.version != texture.version()) {
+        const Image& img = texture.getImage();
+        if (img.empty()) return nullptr;
+        int w = 0, h = 0;
+        if (handle) SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
+        if (!handle || w != img.width || h != img.height) {
+            if (handle) SDL_DestroyTexture(handle);
+            handle = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+            if (!handle) {
+                b = {};
+                _uploaded.erase(const_cast<Texture*>(&texture));
+                log::error(std::string("Renderer: texture not uploaded: ") + SDL_GetError());
+                return nullptr;
+            }
+        }
+        SDL_UpdateTexture(handle, nullptr, img.rgba.data(), img.width * 4);
+    }
+    b.renderer = this;
+    b.handle = handle;
+    b.version = texture.version();
+    _uploaded.insert(const_cast<Texture*>(&texture));
+    return handle;
+}
+
+void SdlRenderer::startFrame(Color4B clear) {
+    _verts.clear();
+    _indices.clear();
+    SDL_SetRenderTarget(_sdl, nullptr);
+    frameStarted();
+    SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_sdl);
+}
+
+void SdlRenderer::finishFrame() {
+    flush();
+    if (isDrawingIntoTarget()) {
+        log::warn("Renderer: frame ended inside a render target");
+        SDL_SetRenderTarget(_sdl, nullptr);
+    }
+    runCaptures();
+}
+
+void SdlRenderer::flush() {
+    if (_indices.empty()) {
+        _verts.clear();
+        return;
+    }
+    auto mode = static_cast<SDL_BlendMode>(_batchBlend);
+    if (_batchTexture) {
+        SDL_SetTextureBlendMode(_batchTexture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(_sdl, mode);
+    }
+    SDL_RenderGeometry(_sdl, _batchTexture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+    _verts.clear();
+    _indices.clear();
+}
+
+void SdlRenderer::submit(DrawKind, const Texture* texture, std::span<const RenderVertex> vertices,
+                         std::span<const int> indices, BlendMode blend) {
+    if (!_sdl) return;
+    SDL_Texture* handle = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool erase = blend == BlendMode::Erase;
+    if (erase) {
+        // Writing transparent black without blending clears what the shape covers.
+        mode = SDL_BLENDMODE_NONE;
+    } else {
+        if (blend == BlendMode::Additive) mode = SDL_BLENDMODE_ADD;
+        if (texture) {
+            handle = handleFor(*texture);
+            if (!handle) return;
+        }
+    }
+    if (handle != _batchTexture || static_cast<int>(mode) != _batchBlend) {
+        flush();
+        _batchTexture = handle;
+        _batchBlend = static_cast<int>(mode);
+    }
+    Size world = currentWorldSize();
+    Size px = currentTarget() ? currentTarget()->getContentSize() : getPixelSize();
+    float sx = world.width > 0 ? px.width / world.width : 1;
+    float sy = world.height > 0 ? px.height / world.height : 1;
+    int base = static_cast<int>(_verts.size());
+    for (const auto& v : vertices) {
+        SDL_Vertex sv;
+        sv.position.x = v.pos.x * sx;
+        sv.position.y = (world.height - v.pos.y) * sy;
+        if (erase) {
+            sv.color = SDL_Color{0, 0, 0, 0};
+        } else {
+            sv.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        }
+        sv.tex_coord.x = v.uv.x;
+        sv.tex_coord.y = v.uv.y;
+        _verts.push_back(sv);
+    }
+    if (indices.empty()) {
+        for (size_t i = 0; i < vertices.size(); ++i) _indices.push_back(base + static_cast<int>(i));
+    } else {
+        for (int i : indices) _indices.push_back(base + i);
+    }
+}
+
+void SdlRenderer::applyClip(const std::optional<Rect>& worldClip) {
+    if (!_sdl) return;
+    flush();
+    if (!worldClip) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        return;
+    }
+    Size world = currentWorldSize();
+    Size px = currentTarget() ? currentTarget()->getContentSize() : getPixelSize();
+    float sx = world.width > 0 ? px.width / world.width : 1;
+    float sy = world.height > 0 ? px.height / world.height : 1;
+    int x0 = static_cast<int>(std::lround(worldClip->minX() * sx));
+    int x1 = static_cast<int>(std::lround(worldClip->maxX() * sx));
+    int y0 = static_cast<int>(std::lround((world.height - worldClip->maxY()) * sy));
+    int y1 = static_cast<int>(std::lround((world.height - worldClip->minY()) * sy));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty rectangle as "no clip"; keep a one-pixel strip off the output instead.
+        r = SDL_Rect{-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(_sdl, &r);
+}
+
+bool SdlRenderer::bindTarget(Texture* target) {
+    if (!_sdl) return false;
+    flush();
+    SDL_Texture* handle = nullptr;
+    if (target) {
+        handle = handleFor(*target);
+        if (!handle) return false;
+    }
+    if (SDL_SetRenderTarget(_sdl, handle) != 0) {
+        log::error(std::string("Renderer: cannot draw into target: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::clearBound(Color4B color) {
+    if (!_sdl) return;
+    flush();
+    SDL_SetRenderDrawColor(_sdl, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_sdl);
+}
+
+std::optional<Image> SdlRenderer::readBound() {
+    if (!_sdl) return std::nullopt;
+    flush();
+    int w = 0, h = 0;
+    if (SDL_Texture* t = SDL_GetRenderTarget(_sdl)) {
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(_sdl, &w, &h);
+    }
+    if (w <= 0 || h <= 0) return std::nullopt;
+    // The clip rectangle limits reading too; lift it for the read.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_sdl, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(_sdl);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    Image img(w, h);
+    int rc = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4);
+    if (clipped) SDL_RenderSetClipRect(_sdl, &clip);
+    if (rc != 0) {
+        log::error(std::string("Renderer: read-back failed: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return img;
+}
+
+}  // namespace eng
