@@ -27,18 +27,19 @@ TEST(UiManagerTaskQueue, TasksOfOneQueueRunInTurnOthersBeside) {
     q.add("a", r.task("a1", 0.5));
     q.add("a", r.task("a2", 0));
     q.add("b", r.task("b1", 0.1));
-    double now = 0;
-    q.tick(now);  // a1, b1 start
+    int k = 0;
+    auto step = [&] { q.tick(++k / 100.0); };
+    q.tick(0);  // a1, b1 start
     EXPECT_EQ(r.log, (Log{"start a1", "start b1"}));
-    for (int i = 0; i < 50; ++i) q.tick(now += 0.01);
+    for (int i = 0; i < 50; ++i) step();
     // b1 completed long ago, a1 still runs (0.5 s not yet strictly passed on the tick at 0.5).
     EXPECT_EQ(r.log, (Log{"start a1", "start b1", "done b1"}));
     EXPECT_FALSE(q.hasQueue("b"));
-    q.tick(now += 0.01);
+    step();
     EXPECT_EQ(r.log.back(), "done a1");
-    q.tick(now += 0.01);
+    step();
     EXPECT_EQ(r.log.back(), "start a2");
-    q.tick(now += 0.01);
+    step();
     EXPECT_EQ(r.log.back(), "done a2");
     EXPECT_TRUE(q.empty());
 }
