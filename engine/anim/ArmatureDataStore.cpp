@@ -198,7 +198,7 @@ ArmatureLoadResult ArmatureDataStore::addArmatureFileInfo(const std::string& ima
     removeArmatureFileInfo(key);
     Entry& entry = _files[key];
     for (auto& a : armatures) {
-        entry.names.push_back(a->name);
+        entry.armatures.push_back(a);
         _armatures[a->name] = std::move(a);
     }
     return {true, {}};
@@ -207,7 +207,11 @@ ArmatureLoadResult ArmatureDataStore::addArmatureFileInfo(const std::string& ima
 void ArmatureDataStore::removeArmatureFileInfo(const std::string& exportFile) {
     auto it = _files.find(keyOf(exportFile));
     if (it == _files.end()) return;
-    for (const std::string& n : it->second.names) _armatures.erase(n);
+    // Only what this file registered: a later file may have taken over a name.
+    for (const auto& a : it->second.armatures) {
+        auto at = _armatures.find(a->name);
+        if (at != _armatures.end() && at->second == a) _armatures.erase(at);
+    }
     _files.erase(it);
 }
 

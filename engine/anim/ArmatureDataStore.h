@@ -42,7 +42,7 @@ public:
 
 private:
     struct Entry {
-        std::vector<std::string> names;
+        std::vector<std::shared_ptr<const ArmatureData>> armatures;
     };
     std::map<std::string, Entry> _files;
     std::map<std::string, std::shared_ptr<const ArmatureData>> _armatures;

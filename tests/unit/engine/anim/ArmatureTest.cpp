@@ -1,0 +1,87 @@
+#include "engine/anim/ArmatureDataStore.h"
+#include "engine/anim/ArmaturePlayback.h"
+#include "engine/layout/ResFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace eng;
+
+namespace {
+
+// Two movements at 10 fps: "hit" 4 frames once, "idle" 2 frames looping.
+const char* kExport = R"({"armatures": [{"name": "CHE0", "fps": 10, "movements": [
+    {"name": "hit", "duration": 4, "frames": [
+        {"frame": 0, "parts": [{"image": {"frame": "a.png"}}]},
+        {"frame": 2, "parts": [{"image": "b.png", "position": [3, 4]}]}],
+     "events": [{"frame": 2, "name": "strike"}]},
+    {"name": "idle", "duration": 2, "loop": true, "frames": [{"frame": 0}]}]}]})";
+
+class ArmatureFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResFileReader::setReader([](const std::string& path) -> std::optional<std::string> {
+            if (path == "hall/move/CHE0.json") return std::string(kExport);
+            if (path == "hall/move/BAD.json") return std::string(R"({"armatures": [{"name": "B", "movements": [
+                {"name": "m", "duration": 0, "frames": []}]}]})");
+            return std::nullopt;
+        });
+        store().clear();
+    }
+    void TearDown() override {
+        ResFileReader::setReader({});
+        store().clear();
+    }
+    static ArmatureDataStore& store() { return ArmatureDataStore::getInstance(); }
+};
+
+std::vector<std::string> names(const std::vector<ArmaturePlayback::Event>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        out.push_back(e.movement ? std::to_string(static_cast<int>(e.type)) + ":" + e.name : "frame:" + e.name);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ArmatureFixture, RegisterFindAndRemoveByKey) {
+    ASSERT_TRUE(store().addArmatureFileInfo("hall/move/CHE0"));
+    EXPECT_TRUE(store().hasFile("hall/move/CHE0.json"));
+    ASSERT_NE(store().getArmatureData("CHE0"), nullptr);
+    auto held = store().getArmatureData("CHE0");
+    store().removeArmatureFileInfo("hall/move/CHE0");
+    EXPECT_EQ(store().getArmatureData("CHE0"), nullptr);
+    EXPECT_EQ(held->movements.size(), 2u);  // a node that holds the data keeps it
+
+    EXPECT_FALSE(store().addArmatureFileInfo("hall/move/MISSING"));
+    auto bad = store().addArmatureFileInfo("hall/move/BAD");
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.error.find("duration"), std::string::npos) << bad.error;
+}
+
+TEST_F(ArmatureFixture, MovementPlayedOnceCompletesAndHoldsItsLastFrame) {
+    ASSERT_TRUE(store().addArmatureFileInfo("hall/move/CHE0"));
+    ArmaturePlayback p(store().getArmatureData("CHE0"));
+    ASSERT_TRUE(p.play("hit", -1, 0));
+    EXPECT_EQ(names(p.advance(0.1f)), (std::vector<std::string>{"0:hit"}));
+    EXPECT_EQ(p.currentKey()->parts.at(0).image.path, "a.png");
+    EXPECT_EQ(names(p.advance(0.1f)), (std::vector<std::string>{"frame:strike"}));
+    EXPECT_EQ(p.currentKey()->parts.at(0).position, Vec2(3, 4));
+    EXPECT_TRUE(p.advance(0.1f).empty());
+    EXPECT_EQ(names(p.advance(0.1f)), (std::vector<std::string>{"1:hit"}));
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_TRUE(p.advance(1.0f).empty());  // complete is told once
+    EXPECT_EQ(p.getCurrentFrameIndex(), 3);
+}
+
+TEST_F(ArmatureFixture, LoopReportsEachPassAndSpeedScales) {
+    ASSERT_TRUE(store().addArmatureFileInfo("hall/move/CHE0"));
+    ArmaturePlayback p(store().getArmatureData("CHE0"));
+    EXPECT_FALSE(p.play("nope"));
+    ASSERT_TRUE(p.playWithIndex(1));  // idle loops by its own setting
+    p.setSpeedScale(2);
+    auto events = names(p.advance(0.25f));  // 5 frames of a 2-frame loop: two passes
+    EXPECT_EQ(events, (std::vector<std::string>{"0:idle", "2:idle", "2:idle"}));
+    EXPECT_TRUE(p.isPlaying());
+}
