@@ -1,0 +1,21 @@
+#include "engine/platform/HttpClient.h"
+
+#include "engine/platform/CurlHttpClient.h"
+
+namespace eng {
+namespace {
+std::shared_ptr<HttpClient>& sharedSlot() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+}  // namespace
+
+HttpClient& HttpClient::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_shared<CurlHttpClient>();
+    return *slot;
+}
+
+void HttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+// Asynchronous HTTP. Requests start at once; their answers are delivered only inside poll(),
+// which the main loop calls once per frame: exactly one callback per request, in the order the
+// requests completed. An owner handle makes a callback drop silently once its owner is gone.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class HttpMethod { Get, Post };
+
+struct HttpResponse {
+    bool completed = false;  // false: transport failure (refused, time-out, bad address...)
+    long status = 0;         // HTTP status when completed
+    std::string body;        // raw bytes
+    std::string error;       // transport error text when not completed
+
+    // The one success rule of the client: completed with status 200 to 206.
+    bool succeeded() const { return completed && status >= 200 && status <= 206; }
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+using HttpRequestId = std::uint64_t;
+
+// Anything held by shared_ptr can own requests: pass its weak handle (a node's weak_from_this()).
+using HttpOwner = std::weak_ptr<const void>;
+
+// For owners that are not shared objects: requests bound to the token are dropped once it dies.
+class HttpOwnerToken {
+public:
+    HttpOwnerToken() : _alive(std::make_shared<char>(0)) {}
+    HttpOwner handle() const { return _alive; }
+
+private:
+    std::shared_ptr<char> _alive;
+};
+
+struct HttpSettings {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds totalTimeout{15000};
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // The process-wide client (a CurlHttpClient unless replaced, e.g. by a fake in tests).
+    static HttpClient& shared();
+    static void setShared(std::shared_ptr<HttpClient> client);
+
+    // An owner given as an empty handle means "no owner": the callback always runs.
+    virtual HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) = 0;
+    // Form body as given ("a=1&b=2"), sent as application/x-www-form-urlencoded.
+    virtual HttpRequestId post(std::string url, std::string formBody, HttpCallback done,
+                               HttpOwner owner = {}) = 0;
+
+    // Drops a pending request: its callback will not run.
+    virtual void cancel(HttpRequestId id) = 0;
+
+    // Delivers the requests finished since the last call. Never blocks.
+    virtual void poll() = 0;
+
+    // Requests started and not yet delivered.
+    virtual std::size_t pending() const = 0;
+
+    // Blocks up to `max` for network activity (tests and tools that have no frame loop).
+    virtual void wait(std::chrono::milliseconds max) { (void)max; }
+
+    virtual void setSettings(const HttpSettings& settings) = 0;
+};
+
+}  // namespace eng
