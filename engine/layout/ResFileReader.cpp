@@ -1,7 +1,6 @@
 #include "engine/layout/ResFileReader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -12,19 +11,7 @@ ResFileReader::Reader& customReader() {
     return r;
 }
 
-std::optional<std::string> readPlain(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Until the file utilities take over: the working folder's res/, then the path itself.
-std::optional<std::string> defaultRead(const std::string& path) {
-    if (auto text = readPlain("res/" + path)) return text;
-    return readPlain(path);
-}
+std::optional<std::string> defaultRead(const std::string& path) { return FileUtils::instance().readText(path); }
 
 bool endsWith(const std::string& s, const char* tail) {
     std::string t(tail);
