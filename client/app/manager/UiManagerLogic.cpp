@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace uimanager {
 
@@ -89,6 +90,51 @@ std::string queryValue(const eng::Value& v) {
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     if (v.is_null()) return "";
     return v.dump();
+}
+
+std::optional<eng::Value> decodeJson(std::string_view body) {
+    eng::Value v = eng::Value::parse(body.begin(), body.end(), nullptr, false);
+    if (v.is_discarded()) return std::nullopt;
+    return v;
+}
+
+void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
+              std::function<void(const eng::Value& results)> done) {
+    struct State {
+        std::size_t pending = 0;
+        bool finished = false;
+        eng::Value results = eng::Value::object();
+        std::function<void(const eng::Value&)> done;
+        std::vector<bool> answered;
+    };
+    auto st = std::make_shared<State>();
+    st->pending = urls.size();
+    st->done = std::move(done);
+    st->answered.assign(urls.size(), false);
+    auto finish = [st] {
+        if (st->finished || st->pending != 0) return;
+        st->finished = true;
+        auto cb = std::move(st->done);
+        if (cb) cb(st->results);
+    };
+    if (urls.empty()) {
+        finish();
+        return;
+    }
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+        const std::string url = urls[i];
+        // One answer per request: a second answer of the same request is ignored.
+        auto answer = [st, i, url, finish](std::optional<eng::Value> v) {
+            if (st->finished || st->answered[i]) return;
+            st->answered[i] = true;
+            st->results[url] = v ? std::move(*v) : eng::Value("HTTP_ERROR");
+            --st->pending;
+            finish();
+        };
+        sendOne(
+            url, [answer](const std::string& body) { answer(decodeJson(body)); },
+            [answer] { answer(std::nullopt); });
+    }
 }
 
 std::string getArmatureName(std::string_view path) {

@@ -2,6 +2,7 @@
 // Decisions of UiManager's services and hub, kept apart from the scene so they are
 // tested without one.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,17 @@ std::optional<std::string> genHttpUrl(const std::optional<std::string>& url,
                                       const std::vector<std::pair<std::string, std::string>>& pairs);
 // A query value as genHttpUrl writes it: texts as they are, numbers in their shortest form.
 std::string queryValue(const eng::Value& v);
+
+// Fetches every URL through sendOne(url, ok(body), fail()) and calls done once with
+// URL -> decoded reply, or "HTTP_ERROR" for a failed request or a body that is not JSON.
+// Counted by request, so duplicate URLs and an empty list still finish exactly once.
+using SendOne = std::function<void(const std::string& url, std::function<void(const std::string& body)> ok,
+                                   std::function<void()> fail)>;
+void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
+              std::function<void(const eng::Value& results)> done);
+
+// A reply body as JSON; none when it is not JSON.
+std::optional<eng::Value> decodeJson(std::string_view body);
 
 // Animation name of an export file: the last path component up to its first ".".
 std::string getArmatureName(std::string_view path);

@@ -115,3 +115,49 @@ TEST(UiManagerLogic, PushDecisions) {
     EXPECT_FALSE(isWebAddress("javascript:alert(1)"));
     EXPECT_FALSE(isWebAddress("http://"));
 }
+
+namespace {
+// Holds the answers of fetchAll's requests so the test answers them in any order.
+struct PendingRequests {
+    struct Req { std::string url; std::function<void(const std::string&)> ok; std::function<void()> fail; };
+    std::vector<Req> reqs;
+    SendOne sender() {
+        return [this](const std::string& url, std::function<void(const std::string&)> ok, std::function<void()> fail) {
+            reqs.push_back({url, std::move(ok), std::move(fail)});
+        };
+    }
+};
+}  // namespace
+
+TEST(UiManagerLogic, FetchAllAnswersOnceOutOfOrderWithAFailure) {
+    PendingRequests p;
+    int calls = 0;
+    eng::Value got;
+    fetchAll({"u1", "u2", "u3"}, p.sender(), [&](const eng::Value& r) { ++calls; got = r; });
+    ASSERT_EQ(p.reqs.size(), 3u);
+    p.reqs[2].ok(R"({"code":200})");
+    p.reqs[0].fail();
+    EXPECT_EQ(calls, 0);
+    p.reqs[1].ok("not json");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got["u1"], "HTTP_ERROR");
+    EXPECT_EQ(got["u2"], "HTTP_ERROR");
+    EXPECT_EQ(got["u3"]["code"], 200);
+    p.reqs[1].ok("{}");  // a stray second answer changes nothing
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(UiManagerLogic, FetchAllWithDuplicatesOrNothingFinishesOnce) {
+    PendingRequests p;
+    int calls = 0;
+    fetchAll({"u", "u"}, p.sender(), [&](const eng::Value&) { ++calls; });
+    p.reqs[0].ok("{}");
+    EXPECT_EQ(calls, 0);
+    p.reqs[1].ok("{}");
+    EXPECT_EQ(calls, 1);
+    int empty = 0;
+    eng::Value r;
+    fetchAll({}, p.sender(), [&](const eng::Value& v) { ++empty; r = v; });
+    EXPECT_EQ(empty, 1);
+    EXPECT_TRUE(r.is_object() && r.empty());
+}

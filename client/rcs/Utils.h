@@ -1,0 +1,33 @@
+#pragma once
+// The client's utility library: Utils::utils (HTTP senders, the one event sender,
+// button binding, resource release, small geometric and text helpers) and
+// Utils::dataUtils (text cutting, number and time formats).
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/rcs/CustomEvt.h"
+#include "client/rcs/DataUtils.h"
+#include "engine/math/Geometry.h"
+#include "engine/platform/Value.h"
+
+namespace Utils::utils {
+
+// Events -------------------------------------------------------------------------------
+// Dispatches a "CUSTOM" event with _cmd = cmd and _usedata = data at once: every
+// listener has run when this returns (views on the running scene first, then the hub).
+void sendCustomEvt(const Command& cmd, EventData data = {});
+
+// Geometry and text ----------------------------------------------------------------------
+// Non-table values of source copied into target; nested tables are flattened into it.
+eng::Value copyTable(const eng::Value& source, eng::Value target = eng::Value::object());
+// n points (n >= 2) of the cubic Bezier curve through p, coordinates rounded (halves up).
+std::vector<eng::Vec2> getBezierPoints(const std::array<eng::Vec2, 4>& p, int n);
+// Great-circle distance as "<km>km", metres raised to the next whole number.
+std::string getLongitudeDis(double lon1, double lat1, double lon2, double lat2);
+// The separator put between every two bytes.
+std::string addSepInStr(std::string_view text, std::string_view separator);
+
+}  // namespace Utils::utils
