@@ -9,7 +9,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-droid-fallback
+  fonts-droid-fallback fonts-dejavu-core
   curl xvfb xauth
 )
 
