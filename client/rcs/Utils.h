@@ -8,17 +8,36 @@
 #include <string_view>
 #include <vector>
 
+#include "client/base/HttpSend.h"
 #include "client/rcs/CustomEvt.h"
 #include "client/rcs/DataUtils.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/Value.h"
 
+namespace eng {
+class EventCustom;
+}
+
 namespace Utils::utils {
+
+// HTTP -----------------------------------------------------------------------------------
+// GET; ok(body) for status 200..206, fail(request) for anything else (both optional, at most
+// one runs, even after the asking window has gone: windows use their own senders).
+void sendHpptRequest(const std::string& url, HttpOkFn ok = {}, HttpFailFn fail = {});
+// POST of body; ok(reply) for 200..206, fail() otherwise.
+void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body);
+// GET through sendFn(caller, ...) when given, else sendHpptRequest. A JSON reply whose
+// `success` is true goes to ok; otherwise, with showError, its `msg` (when a text) is a toast.
+// A body that is not JSON counts as a failed reply.
+void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,
+                       bool showError, const SendFn& sendFn = {}, UIBase* caller = nullptr);
 
 // Events -------------------------------------------------------------------------------
 // Dispatches a "CUSTOM" event with _cmd = cmd and _usedata = data at once: every
 // listener has run when this returns (views on the running scene first, then the hub).
 void sendCustomEvt(const Command& cmd, EventData data = {});
+// The payload of a "CUSTOM" engine event; null for any other event.
+const CustomEvt* customEvtOf(const eng::EventCustom* event);
 
 // Geometry and text ----------------------------------------------------------------------
 // Non-table values of source copied into target; nested tables are flattened into it.
