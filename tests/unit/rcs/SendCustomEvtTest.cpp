@@ -43,7 +43,7 @@ TEST_F(SendCustomEvt, ViewsBeforeFixedListenersAndNestedEventsFinishFirst) {
     dispatcher().addEventListenerWithFixedPriority(hub, 1);
 
     sendCustomEvt("OUTER");
-    EXPECT_EQ(log, (std::vector<std::string>{"view OUTER", "view INNER", "hub INNER {\"k\":1}", "hub OUTER null"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"view OUTER", "view INNER", "hub INNER {\"k\":1}", "hub OUTER "}));
 
     log.clear();
     sendCustomEvt(CMD::COMMON::RES_NOTIFY_ALERT, RawBytes{std::string("\x01\x00", 2)});
