@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Platform.h"
+
 namespace config {
 namespace {
 int g_smallVision = GAME_INSTALL_VISION;
@@ -57,7 +59,7 @@ SettingsResult settingsFromValue(const eng::Value& v) {
             return r;
         }
     }
-    if (s.platform != "desktop" && s.platform != "android" && s.platform != "ios" && s.platform != "mac") {
+    if (!eng::Platform::parse(s.platform)) {
         r.error = "settings: unknown platform \"" + s.platform + "\"";
     }
     return r;

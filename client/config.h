@@ -47,7 +47,7 @@ struct Settings {
     std::vector<std::string> ossDomainNames{"oss1.example.invalid", "oss2.example.invalid"};
     std::vector<std::string> gameDomainNames{"game.example.invalid"};
     std::string serverFileExtension = ".txt";
-    std::string platform = "desktop";  // desktop (the design's Windows test build), android, ios, mac
+    std::string platform = "desktop";  // desktop (the design's Windows test build), android, iphone, ipad, mac
     int httpConnectTimeoutMs = 5000;
     int httpTotalTimeoutMs = 15000;
     // Everything else a module may look up by key (e.g. the voice SDK's key and secret).

@@ -1,0 +1,53 @@
+#pragma once
+// The application object: scene switching by scene name or by module path.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Value.h"
+
+class ViewBase;
+
+struct ViewResult {
+    std::shared_ptr<ViewBase> view;
+    std::string error;  // empty on success
+};
+
+class AppBase {
+public:
+    // configs: merged over the defaults key by key; a root given as one text becomes a list of one.
+    explicit AppBase(const eng::Value& configs = nullptr);
+    virtual ~AppBase() = default;
+
+    // Prints the configuration when DEBUG is above 1, then calls the onCreate hook. Call once
+    // after construction (hooks do not dispatch from constructors).
+    void init();
+
+    ViewResult run(const std::string& sceneName = "");
+    ViewResult enterScene(const std::string& name, const std::string& transition = "", float time = 0,
+                          const eng::Value& more = nullptr);
+    ViewResult createView(const std::string& name);
+    ViewResult enterAnyScene(const std::string& modulePath, const eng::Value& info = nullptr,
+                             const std::string& transition = "", float time = 0, const eng::Value& more = nullptr);
+
+    const eng::Value& configs() const { return configs_; }
+    std::vector<std::string> viewsRoot() const;
+
+protected:
+    virtual void onCreate() {}
+
+private:
+    eng::Value configs_;
+};
+
+// Registers a view class under a module path ("app.views.LoginScene"); the factory creates it
+// with (application, name, info) and logs why when it cannot.
+void registerViewFactory(const std::string& modulePath,
+                         std::function<ViewResult(AppBase*, const std::string&, const eng::Value&)> make);
+
+template <class T>
+void registerView(const std::string& modulePath);
+
+#define HALL_REGISTER_VIEW(path, Class) \
+    static const bool hallViewRegistered_##Class = (registerView<Class>(path), true)
