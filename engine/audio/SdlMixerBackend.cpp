@@ -11,6 +11,12 @@
 namespace eng {
 namespace {
 constexpr int kChannels = 16;
+// The content decides the decoder, not the name: a file may carry another format than its
+// extension says.
+Mix_Music* loadMusic(const std::string& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    return rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+}
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -43,7 +49,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 bool SdlMixerBackend::playMusic(const std::string& file, bool loop) {
     if (!_open) return false;
     if (!_music || file != _musicFile) {
-        Mix_Music* next = Mix_LoadMUS(file.c_str());
+        Mix_Music* next = loadMusic(file);
         if (!next) {
             log::warn("music not loaded: " + file + ": " + Mix_GetError());
             return false;
@@ -77,7 +83,7 @@ bool SdlMixerBackend::isMusicPlaying() const { return _open && Mix_PlayingMusic(
 void SdlMixerBackend::preloadMusic(const std::string& file) {
     if (!_open || file == _musicFile) return;
     if (Mix_PlayingMusic()) return;  // the playing one stays
-    Mix_Music* next = Mix_LoadMUS(file.c_str());
+    Mix_Music* next = loadMusic(file);
     if (!next) return;
     if (_music) Mix_FreeMusic(static_cast<Mix_Music*>(_music));
     _music = next;
