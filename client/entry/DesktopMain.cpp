@@ -1,6 +1,201 @@
+// The desktop build's process entry: settings, folders, renderer, audio and HTTP, then the
+// entry's protected start and the main loop (optionally walking a script).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "client/app/MyApp.h"
+#include "client/config.h"
+#include "client/main.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/driver/DesktopLoop.h"
+#include "engine/driver/ScriptRunner.h"
+#include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/WindowRenderer.h"
+
+#ifndef HALL_DEFAULT_PACKAGE_DIR
+#define HALL_DEFAULT_PACKAGE_DIR "package"
+#endif
+
+namespace {
+
+struct Args {
+    std::string data;
+    std::string settings;
+    std::string package = HALL_DEFAULT_PACKAGE_DIR;
+    std::string script;
+    std::string shots = "shots";
+    bool headless = false;
+    double maxSeconds = 0;
+};
+
+const char* kUsage =
+    "usage: hallclient [--data DIR] [--settings FILE] [--package DIR] [--headless]\n"
+    "                  [--script FILE] [--shots DIR] [--max-seconds N]\n";
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hallclient";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hallclient";
+    return "hallclient-data";
+}
+
+bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = k + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (k == "--headless") a.headless = true;
+        else if (k == "--data") { if (!value(a.data)) return false; }
+        else if (k == "--settings") { if (!value(a.settings)) return false; }
+        else if (k == "--package") { if (!value(a.package)) return false; }
+        else if (k == "--script") { if (!value(a.script)) return false; }
+        else if (k == "--shots") { if (!value(a.shots)) return false; }
+        else if (k == "--max-seconds") {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            a.maxSeconds = std::strtod(v.c_str(), &end);
+            if (!end || *end || a.maxSeconds <= 0) {
+                error = "--max-seconds needs a positive number";
+                return false;
+            }
+        } else {
+            error = "unknown option " + k;
+            return false;
+        }
+    }
+    if (a.data.empty()) a.data = defaultDataDir();
+    return true;
+}
+
+std::unique_ptr<eng::Renderer> makeRenderer(bool& headless) {
+    if (!headless) {
+        if (auto w = eng::WindowRenderer::create("hallclient")) return w;
+        eng::log::warn("no window could be opened: running headless");
+        headless = true;
+    }
+    return eng::OffscreenRenderer::create();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    eng::log::info("hallclient: starting");
-    return 0;
+    Args args;
+    std::string error;
+    if (!parseArgs(argc, argv, args, error)) {
+        std::fprintf(stderr, "hallclient: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+
+    if (!args.settings.empty()) {
+        auto loaded = config::loadSettingsFile(args.settings);
+        if (!loaded.error.empty()) {
+            std::fprintf(stderr, "hallclient: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        config::setSettings(std::move(loaded.settings));
+    }
+    const auto& settings = config::settings();
+    eng::Platform::setTarget(eng::Platform::parse(settings.platform).value_or(eng::TargetPlatform::Desktop));
+
+    std::vector<eng::driver::Step> steps;
+    if (!args.script.empty()) {
+        std::ifstream in(args.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::fprintf(stderr, "hallclient: cannot read script %s\n", args.script.c_str());
+            return 2;
+        }
+        auto parsed = eng::driver::parseScript(text.str());
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "hallclient: %s: %s\n", args.script.c_str(), parsed.error.c_str());
+            return 2;
+        }
+        steps = std::move(parsed.steps);
+    }
+
+    if (auto made = eng::FileUtils::makeFolders(args.data); !made) {
+        std::fprintf(stderr, "hallclient: cannot make the data folder: %s\n", made.error.c_str());
+        return 1;
+    }
+    auto& files = eng::FileUtils::instance();
+    files.setInstalledRoot(args.package);
+    files.setWritablePath(args.data);
+    auto& store = eng::UserDefault::instance();
+    if (auto opened = store.open(args.data + "/" + eng::UserDefault::kFileName); !opened)
+        eng::log::warn("device store: " + opened.error);
+
+    bool headless = args.headless;
+    auto renderer = makeRenderer(headless);
+    if (!renderer) {
+        std::fprintf(stderr, "hallclient: no renderer could be made\n");
+        return 1;
+    }
+    auto& director = eng::Director::getInstance();
+    director.setRenderer(renderer.get());
+
+    std::shared_ptr<eng::AudioBackend> audio;
+    if (!headless) {
+        auto mixer = std::make_shared<eng::SdlMixerBackend>();
+        if (mixer->available()) audio = mixer;
+    }
+    if (!audio) audio = std::make_shared<eng::RecordingAudioBackend>();
+    eng::AudioEngine::instance().setBackend(audio);
+    eng::AudioEngine::instance().setFileUtils(&files);
+
+    eng::HttpSettings http;
+    http.connectTimeout = std::chrono::milliseconds(settings.httpConnectTimeoutMs);
+    http.totalTimeout = std::chrono::milliseconds(settings.httpTotalTimeoutMs);
+    eng::HttpClient::setShared(std::make_shared<eng::CurlHttpClient>(http));
+    director.addPreUpdateHook([] { eng::HttpClient::shared().poll(); });
+
+    auto app = std::make_shared<MyApp>();
+    const bool started = hallmain::runProtected([&]() -> std::string {
+        hallmain::setupSearchPaths(files);
+        auto keys = hallmain::runStartupKeySteps(store, files.writablePath());
+        if (!keys.error.empty()) return keys.error;
+        app->init();
+        return app->run().error;
+    });
+    if (!started) return 1;
+
+    std::unique_ptr<eng::driver::ScriptRunner> runner;
+    if (!steps.empty()) {
+        runner = std::make_unique<eng::driver::ScriptRunner>(std::move(steps), args.shots);
+        director.addPreUpdateHook([&runner] { runner->tick(); });
+    }
+    eng::driver::LoopOptions loop;
+    loop.pollWindowEvents = !headless;
+    loop.maxSeconds = args.maxSeconds;
+    if (headless && !runner && loop.maxSeconds <= 0) loop.maxSeconds = 10;  // nothing to walk: show, then end
+    auto end = eng::driver::runDesktopLoop(loop, [&] { return !runner || !runner->finished(); });
+
+    if (runner && runner->failed()) {
+        std::fprintf(stderr, "hallclient: script failed: %s\n", runner->error().c_str());
+        return 1;
+    }
+    if (runner && !runner->finished()) {
+        std::fprintf(stderr, "hallclient: script did not finish (stopped at step %zu)\n", runner->currentStep() + 1);
+        return 1;
+    }
+    store.flush();
+    return end == eng::driver::LoopEnd::TimedOut && runner ? 1 : 0;
 }

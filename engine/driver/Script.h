@@ -11,7 +11,7 @@
 //   expect-text <path> <text>    the node's text equals the text
 //
 // A path is names separated by "/": each name is looked for anywhere below the previous
-// match (depth first, drawing order), starting at the running scene.
+// match (the nearest first), starting at the running scene.
 #include <string>
 #include <vector>
 

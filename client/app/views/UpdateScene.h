@@ -1,0 +1,11 @@
+#pragma once
+// The first scene. For now it only shows the update layout with its status text; the road
+// through host probing, version checks and downloads comes with the update itself.
+#include "client/packages/mvc/ViewBase.h"
+
+class UpdateScene : public ViewBase {
+    HALL_VIEW_RESOURCE(UpdateScene, "platfrom/scene/LoadScene")
+
+protected:
+    void onCreate(const eng::Value& info) override;
+};

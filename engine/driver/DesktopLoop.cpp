@@ -1,0 +1,71 @@
+#include "engine/driver/DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Director.h"
+
+namespace eng::driver {
+namespace {
+
+// Window input as the phone would give it: the mouse is the one finger, Escape is Back.
+bool pumpWindowEvents(Director& director) {
+    auto& events = director.getEventDispatcher();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    events.queueTouch(EventTouch::Phase::Began,
+                                      director.convertWindowToDesign({float(e.button.x), float(e.button.y)}));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK)
+                    events.queueTouch(EventTouch::Phase::Moved,
+                                      director.convertWindowToDesign({float(e.motion.x), float(e.motion.y)}));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    events.queueTouch(EventTouch::Phase::Ended,
+                                      director.convertWindowToDesign({float(e.button.x), float(e.button.y)}));
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events.queueBackKey();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    director.setFrameSize({float(e.window.data1), float(e.window.data2)});
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+LoopEnd runDesktopLoop(const LoopOptions& options, const std::function<bool()>& keepGoing) {
+    using clock = std::chrono::steady_clock;
+    auto& director = Director::getInstance();
+    const auto start = clock::now();
+    auto next = start;
+    while (true) {
+        if (director.isEnding()) return LoopEnd::DirectorEnded;
+        if (options.pollWindowEvents && !pumpWindowEvents(director)) return LoopEnd::WindowClosed;
+        director.mainLoop();
+        if (!keepGoing()) return LoopEnd::StoppedByCaller;
+        if (options.maxSeconds > 0 &&
+            std::chrono::duration<double>(clock::now() - start).count() > options.maxSeconds)
+            return LoopEnd::TimedOut;
+        next += std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(director.getAnimationInterval()));
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = now;  // fell behind: do not try to catch up in a burst
+    }
+}
+
+}  // namespace eng::driver
