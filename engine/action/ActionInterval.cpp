@@ -4,6 +4,11 @@
 
 namespace eng {
 
+namespace {
+// Frame steps are floats: sixty steps of 1/60 may fall short of 1 by a rounding error.
+constexpr float kEpsilon = 1e-5f;
+}  // namespace
+
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     _elapsed = 0;
@@ -12,10 +17,10 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     _elapsed += std::max(0.0f, dt);
-    float t = _duration > 0 ? std::min(1.0f, _elapsed / _duration) : 1.0f;
+    float t = _elapsed + kEpsilon >= _duration ? 1.0f : _elapsed / _duration;
     update(t);
 }
 
-bool ActionInterval::isDone() const { return _started && _elapsed >= _duration; }
+bool ActionInterval::isDone() const { return _started && _elapsed + kEpsilon >= _duration; }
 
 }  // namespace eng

@@ -120,7 +120,7 @@ void Scheduler::update(float dt) {
         // Each pass fires once; a long frame fires once per elapsed period.
         while (true) {
             float due = t->delayDone ? t->interval : (t->delay > 0 ? t->delay : t->interval);
-            if (t->elapsed < due) break;
+            if (t->elapsed + 1e-5f < due) break;  // float frame steps may fall short by a rounding error
             float fireDt = due == 0 ? t->elapsed : due;
             t->elapsed -= due;
             t->delayDone = true;
