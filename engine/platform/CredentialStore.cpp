@@ -72,7 +72,7 @@ bool CredentialStore::ensureKey() {
             log::error(_lastError);
             return false;
         }
-        auto bytes = FileUtils().readBytes(_keyPath);
+        auto bytes = FileUtils::readFile(_keyPath);
         if (bytes && bytes->size() == kKeySize) {
             _key = *bytes;
             return true;

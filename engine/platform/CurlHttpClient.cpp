@@ -105,7 +105,10 @@ HttpRequestId CurlHttpClient::start(HttpMethod method, std::string url, std::str
 
 void CurlHttpClient::cancel(HttpRequestId id) {
     auto it = _transfers.find(id);
-    if (it == _transfers.end()) return;
+    if (it == _transfers.end()) {
+        if (_delivering) _cancelledInDelivery.insert(id);
+        return;
+    }
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), it->second->easy);
     curl_easy_cleanup(it->second->easy);
     _transfers.erase(it);
@@ -144,6 +147,7 @@ void CurlHttpClient::poll() {
         _transfers.erase(it);
         responses.push_back(std::move(r));
     }
+    _delivering = true;
     for (std::size_t i = 0; i < finished.size(); ++i) {
         Transfer& t = *finished[i];
         const HttpResponse& r = responses[i];
@@ -153,8 +157,11 @@ void CurlHttpClient::poll() {
             log::warn("HTTP failed " + log::withoutQuery(t.url) + ": " + r.error);
         }
         if (t.hasOwner && t.owner.expired()) continue;  // its owner is gone
+        if (_cancelledInDelivery.count(t.id)) continue;
         if (t.done) t.done(r);
     }
+    _delivering = false;
+    _cancelledInDelivery.clear();
 }
 
 std::size_t CurlHttpClient::pending() const { return _transfers.size(); }

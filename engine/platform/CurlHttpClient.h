@@ -2,6 +2,7 @@
 // HttpClient on libcurl's multi interface: all transfers advance inside poll() on the main
 // thread; nothing runs on another thread. Only http and https addresses are fetched.
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ private:
     HttpSettings _settings;
     HttpRequestId _nextId = 1;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> _transfers;
+    // Finished in this poll but cancelled by an earlier callback of the same poll.
+    std::set<HttpRequestId> _cancelledInDelivery;
+    bool _delivering = false;
 };
 
 }  // namespace eng

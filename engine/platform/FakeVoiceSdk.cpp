@@ -43,7 +43,7 @@ int FakeVoiceSdk::cancleAudioMessage() { return note("cancleAudioMessage()"); }
 int FakeVoiceSdk::convertAMRToWav(const std::string& amrPath, const std::string& wavPath) {
     int result = note("convertAMRToWav(" + amrPath + "," + wavPath + ")");
     if (_journal->convertWritesWav) {
-        if (auto bytes = FileUtils().readBytes(amrPath)) FileUtils::writeFile(wavPath, *bytes);
+        if (auto bytes = FileUtils::readFile(amrPath)) FileUtils::writeFile(wavPath, *bytes);
     }
     return result;
 }

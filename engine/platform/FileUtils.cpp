@@ -163,8 +163,14 @@ std::optional<std::string> FileUtils::resolve(std::string_view path) const {
 
 std::optional<std::string> FileUtils::readBytes(std::string_view path) const {
     auto full = resolve(path);
-    if (!full || isFolder(*full)) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
+    if (!full) return std::nullopt;
+    return readFile(*full);
+}
+
+std::optional<std::string> FileUtils::readFile(std::string_view pathView) {
+    std::string path(pathView);
+    if (path.empty() || isFolder(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;
     buffer << in.rdbuf();

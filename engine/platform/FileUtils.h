@@ -62,6 +62,9 @@ public:
     // The functions below take real paths (absolute, or relative to the working folder);
     // they do not search.
 
+    // The whole file at a real path; nothing when it cannot be read or is not a file.
+    static std::optional<std::string> readFile(std::string_view path);
+
     // Makes dir and its missing parents; true also when it already is a folder or dir is empty.
     static FileResult makeFolders(std::string_view dir);
 

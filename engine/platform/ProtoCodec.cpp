@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Json.h"
 
 namespace eng {
 
@@ -49,7 +51,7 @@ Value scalarToValue(const pb::Message& m, const pb::Reflection& r, const pb::Fie
 std::string mapKeyText(const Value& key) {
     if (key.is_string()) return key.get<std::string>();
     if (key.is_boolean()) return key.get<bool>() ? "true" : "false";
-    return key.dump();
+    return json::dump(key);
 }
 
 template <typename T>
@@ -82,45 +84,45 @@ bool integerIn(const Value& v, T& out) {
     return false;
 }
 
-std::string setScalar(pb::Message& m, const pb::Reflection& r, const pb::FieldDescriptor& f, const Value& v) {
+// Nothing when set; "" when the value does not fit the field; else the nested error.
+std::optional<std::string> setScalar(pb::Message& m, const pb::Reflection& r, const pb::FieldDescriptor& f, const Value& v) {
     using FD = pb::FieldDescriptor;
     bool rep = f.is_repeated();
-    std::string bad = "field " + f.full_name() + " cannot take " + v.dump();
     switch (f.cpp_type()) {
         case FD::CPPTYPE_INT32: {
             std::int32_t x;
-            if (!integerIn(v, x)) return bad;
+            if (!integerIn(v, x)) return std::string();
             rep ? r.AddInt32(&m, &f, x) : r.SetInt32(&m, &f, x);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_INT64: {
             std::int64_t x;
-            if (!integerIn(v, x)) return bad;
+            if (!integerIn(v, x)) return std::string();
             rep ? r.AddInt64(&m, &f, x) : r.SetInt64(&m, &f, x);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_UINT32: {
             std::uint32_t x;
-            if (!integerIn(v, x)) return bad;
+            if (!integerIn(v, x)) return std::string();
             rep ? r.AddUInt32(&m, &f, x) : r.SetUInt32(&m, &f, x);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_UINT64: {
             std::uint64_t x;
-            if (!integerIn(v, x)) return bad;
+            if (!integerIn(v, x)) return std::string();
             rep ? r.AddUInt64(&m, &f, x) : r.SetUInt64(&m, &f, x);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_DOUBLE:
         case FD::CPPTYPE_FLOAT: {
-            if (!v.is_number()) return bad;
+            if (!v.is_number()) return std::string();
             double d = v.get<double>();
             if (f.cpp_type() == FD::CPPTYPE_DOUBLE) {
                 rep ? r.AddDouble(&m, &f, d) : r.SetDouble(&m, &f, d);
             } else {
                 rep ? r.AddFloat(&m, &f, static_cast<float>(d)) : r.SetFloat(&m, &f, static_cast<float>(d));
             }
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_BOOL: {
             bool b;
@@ -129,35 +131,40 @@ std::string setScalar(pb::Message& m, const pb::Reflection& r, const pb::FieldDe
             } else if (v.is_number_integer() && (v == 0 || v == 1)) {
                 b = v == 1;
             } else {
-                return bad;
+                return std::string();
             }
             rep ? r.AddBool(&m, &f, b) : r.SetBool(&m, &f, b);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_ENUM: {
             int number = 0;
             if (v.is_string()) {
                 const auto* ev = f.enum_type()->FindValueByName(v.get<std::string>());
-                if (!ev) return bad;
+                if (!ev) return std::string();
                 number = ev->number();
             } else if (!integerIn(v, number)) {
-                return bad;
+                return std::string();
             }
             rep ? r.AddEnumValue(&m, &f, number) : r.SetEnumValue(&m, &f, number);
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_STRING: {
-            if (!v.is_string()) return bad;
+            if (!v.is_string()) return std::string();
             rep ? r.AddString(&m, &f, v.get<std::string>()) : r.SetString(&m, &f, v.get<std::string>());
-            return {};
+            return std::nullopt;
         }
         case FD::CPPTYPE_MESSAGE: {
             pb::Message* child = rep ? r.AddMessage(&m, &f) : r.MutableMessage(&m, &f);
             auto status = ProtoCodec::fromValue(v, *child);
-            return status.ok ? std::string() : status.error;
+            if (status.ok) return std::nullopt;
+            return status.error;
         }
     }
-    return bad;
+    return std::string();
+}
+
+std::string fieldError(const pb::FieldDescriptor& f, const Value& v, const std::string& nested) {
+    return nested.empty() ? "field " + f.full_name() + " cannot take " + json::dump(v) : nested;
 }
 
 }  // namespace
@@ -206,7 +213,7 @@ CodecStatus ProtoCodec::registerDescriptorSet(std::string_view bytes) {
 }
 
 CodecStatus ProtoCodec::registerDescriptorFile(const std::string& path) {
-    auto bytes = FileUtils().readBytes(path);
+    auto bytes = FileUtils::readFile(path);
     if (!bytes) return {false, "cannot read " + path};
     auto status = registerDescriptorSet(*bytes);
     if (!status.ok) status.error = path + ": " + status.error;
@@ -275,7 +282,7 @@ Value ProtoCodec::toValue(const pb::Message& message) {
 
 CodecStatus ProtoCodec::fromValue(const Value& record, pb::Message& message) {
     const pb::Descriptor* type = message.GetDescriptor();
-    if (!record.is_object()) return {false, type->full_name() + " needs a record, got " + record.dump()};
+    if (!record.is_object()) return {false, type->full_name() + " needs a record, got " + json::dump(record)};
     const pb::Reflection* r = message.GetReflection();
     for (auto it = record.begin(); it != record.end(); ++it) {
         const Value& v = it.value();
@@ -299,10 +306,10 @@ CodecStatus ProtoCodec::fromValue(const Value& record, pb::Message& message) {
         } else if (f->is_repeated()) {
             if (!v.is_array()) return {false, "field " + f->full_name() + " needs a list"};
             for (const auto& item : v) {
-                if (auto error = setScalar(message, *r, *f, item); !error.empty()) return {false, error};
+                if (auto error = setScalar(message, *r, *f, item)) return {false, fieldError(*f, item, *error)};
             }
-        } else if (auto error = setScalar(message, *r, *f, v); !error.empty()) {
-            return {false, error};
+        } else if (auto error = setScalar(message, *r, *f, v)) {
+            return {false, fieldError(*f, v, *error)};
         }
     }
     return {true, {}};

@@ -24,7 +24,7 @@ FileResult UserDefault::open(std::string filePath) {
     _lastError.clear();
     auto attrs = FileUtils::attributes(_path);
     if (!attrs.exists) return FileResult::success();
-    auto text = FileUtils().readBytes(_path);
+    auto text = FileUtils::readFile(_path);
     std::optional<Value> parsed = text ? json::parse(*text) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
         _lastError = "key-value store " + _path + " is damaged; starting empty";

@@ -99,17 +99,27 @@ TEST_F(FileUtilsTest, WriteToAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(namesIn(tmp / "full"), std::vector<std::string>{"data.txt"});
 }
 
-TEST_F(FileUtilsTest, WriteOverAFolderOrIntoAReadOnlyFolderFails) {
+TEST_F(FileUtilsTest, WriteOverAFolderFailsAndLeavesItAlone) {
     ASSERT_TRUE(FileUtils::makeFolders(tmp / "target/is/a/folder"));
     EXPECT_FALSE(FileUtils::writeFile(tmp / "target/is", "data"));
     EXPECT_EQ(namesIn(tmp / "target"), std::vector<std::string>{});
     EXPECT_TRUE(FileUtils::attributes(tmp / "target/is/a/folder").isDirectory);
+}
 
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(FileUtils::makeFolders(tmp / "ro"));
-    ::chmod((tmp / "ro").c_str(), 0555);
-    EXPECT_FALSE(FileUtils::writeFile(tmp / "ro/x.txt", "data"));
-    ::chmod((tmp / "ro").c_str(), 0755);
+TEST_F(FileUtilsTest, WriteIntoAReadOnlyFolderFails) {
+    // Permission bits do not stop root; sysfs takes no new files from anyone.
+    std::string folder = tmp / "ro";
+    if (::geteuid() == 0) {
+        folder = "/sys";
+    } else {
+        ASSERT_TRUE(FileUtils::makeFolders(folder));
+        ::chmod(folder.c_str(), 0555);
+    }
+    auto r = FileUtils::writeFile(folder + "/hall_write_test.txt", "data");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(FileUtils::attributes(folder + "/hall_write_test.txt").exists);
+    if (folder != "/sys") ::chmod(folder.c_str(), 0755);
 }
 
 TEST_F(FileUtilsTest, RemoveDoesNotFollowLinksOutOfTheTree) {
@@ -148,6 +158,11 @@ TEST_F(FileUtilsTest, AttributesAndNames) {
     EXPECT_EQ(FileUtils::dirname("a/b.txt"), "a");
     EXPECT_EQ(FileUtils::dirname("abc"), "");
     EXPECT_TRUE(FileUtils::makeFolders(""));
+
+    // Real paths are read as they are, never through the search paths.
+    EXPECT_EQ(FileUtils::readFile(tmp / "f.txt").value_or(""), "12345");
+    EXPECT_FALSE(FileUtils::readFile(tmp.path()));
+    EXPECT_FALSE(FileUtils::readFile(tmp / "nothing"));
 }
 
 TEST(Md5, LowerCaseHex) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "TempFolder.h"
 
 using eng::LookupStatus;
@@ -26,12 +27,11 @@ protected:
         ASSERT_TRUE(bytes) << variant;
         ASSERT_TRUE(eng::FileUtils::writeFile(to, *bytes));
     }
-    // Runs the factory; the test pack writes "<variant>:<name>:<tag>" into the application.
+    // The name of the view the pack made: "<variant>:<name>:<tag>".
     std::string made(const std::string& path, const eng::Value& info = eng::Value::object()) {
-        std::string out;
-        auto creation = registry.create(path, std::any(&out), info);
-        EXPECT_EQ(creation.status, LookupStatus::Found) << path << " " << creation.error;
-        return out;
+        auto creation = registry.create(path, std::any(), info);
+        EXPECT_TRUE(creation.ok()) << path << " " << creation.error;
+        return creation.view ? creation.view->getName() : "<no view>";
     }
     TempFolder tmp;
     eng::FileUtils files;
@@ -43,15 +43,23 @@ protected:
 TEST(ModuleRegistry, DotsAndSlashesNameTheSameModule) {
     ModuleRegistry registry;
     int calls = 0;
-    registry.registerModule("hall/layer/ShopLayer", [&](const std::any&, const std::string& name, const eng::Value&) {
+    registry.registerModule("hall/layer/ShopLayer", [&](const std::any& app, const std::string& name, const eng::Value& info) {
         ++calls;
         EXPECT_EQ(name, "hall.layer.ShopLayer");
-        return std::shared_ptr<eng::Node>();
+        EXPECT_EQ(std::any_cast<int>(app), 7);
+        EXPECT_EQ(info["httpData"], 1);
+        return eng::Node::create();
     });
     EXPECT_TRUE(registry.find("hall.layer.ShopLayer").found());
     EXPECT_TRUE(registry.find("hall/layer/ShopLayer").found());
-    registry.create("hall.layer.ShopLayer", {}, eng::Value::object());
+    EXPECT_TRUE(registry.create("hall.layer.ShopLayer", std::any(7), {{"httpData", 1}}).ok());
     EXPECT_EQ(calls, 1);
+    registry.registerModule("hall.layer.Empty", [](const std::any&, const std::string&, const eng::Value&) {
+        return std::shared_ptr<eng::Node>();
+    });
+    auto empty = registry.create("hall/layer/Empty", {}, nullptr);
+    EXPECT_EQ(empty.status, LookupStatus::Found);
+    EXPECT_FALSE(empty.ok());
     EXPECT_EQ(registry.find("hall.layer.Missing").status, LookupStatus::NotFound);
     registry.unregisterModule("hall.layer.ShopLayer");
     EXPECT_EQ(registry.find("hall/layer/ShopLayer").status, LookupStatus::NotFound);

@@ -30,7 +30,7 @@ Value account() {
           {"ratio", 0.25},
           {"kind", 1001},
           {"tags", {{"vip", 2}}},
-          {"raw", std::string("\0\x01z", 3)},
+          {"raw", std::string("\0\x01\xff", 3)},  // bytes need not be UTF-8
           {"seats", {1, 2, 3}}}},
     };
 }
@@ -80,6 +80,7 @@ TEST_F(ProtoCodecTest, BadBodiesAndRecordsAreReportedNotThrown) {
         {"single value for a list", {{"accountInfo", {{"seats", 1}}}}},
         {"unknown enum name", {{"accountInfo", {{"kind", "KIND_SILVER"}}}}},
         {"not a record", Value::array()},
+        {"invalid UTF-8 in a number field", {{"result", {{"code", std::string("\xff")}}}}},
     };
     for (const auto& c : cases) {
         auto r = codec.encode("ProtoNet.ResGetAccountInfo", c.record);

@@ -1,24 +1,26 @@
 // A test pack: built twice (installed and writable variants) under the same pack name "alpha".
+// Each view is named "<variant>:<name>:<info tag>" so a test can see which build made it.
 #include <memory>
 #include <string>
 
 #include "engine/platform/ModuleRegistry.h"
+#include "engine/scene/Node.h"
 
 namespace {
-// The test hands a std::string* as the application; each factory writes who made the view.
-std::shared_ptr<eng::Node> note(const std::any& app, const std::string& what) {
-    if (auto* out = std::any_cast<std::string*>(&app)) **out = what;
-    return nullptr;
+std::shared_ptr<eng::Node> view(const std::string& name) {
+    auto node = eng::Node::create();
+    node->setName(name);
+    return node;
 }
 }  // namespace
 
 HALL_PACK_ENTRY(registrar) {
     const std::string variant = PACK_VARIANT;
-    registrar->add("alpha/layer/AlphaLayer", [variant](const std::any& app, const std::string& name, const eng::Value& info) {
-        return note(app, variant + ":" + name + ":" + info.value("tag", ""));
+    registrar->add("alpha/layer/AlphaLayer", [variant](const std::any&, const std::string& name, const eng::Value& info) {
+        return view(variant + ":" + name + ":" + info.value("tag", ""));
     });
-    registrar->add("alpha.only." + variant, [variant](const std::any& app, const std::string&, const eng::Value&) {
-        return note(app, variant + ":only");
+    registrar->add("alpha.only." + variant, [variant](const std::any&, const std::string&, const eng::Value&) {
+        return view(variant + ":only");
     });
     return true;
 }
