@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ResFileReader.h"
 
@@ -32,6 +33,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
 }
 
 void TextureCache::addImageAsync(const std::string& path, AsyncCallback done) {
+    if (_pending.empty())
+        Director::getInstance().getScheduler().scheduleNextFrame([](float) { getInstance().processAsync(); });
     _pending.emplace_back(path, std::move(done));
 }
 

@@ -19,7 +19,8 @@ public:
     // Loads through the resource reader (search paths) on first use; nullptr when the file
     // is missing or is no picture (logged once per call).
     std::shared_ptr<Texture> addImage(const std::string& path);
-    // The same, answering on a later frame (call processAsync once per frame; the director does).
+    // The same, answering on the next frame (through the director's scheduler; processAsync
+    // answers everything pending at once).
     using AsyncCallback = std::function<void(std::shared_ptr<Texture>)>;
     void addImageAsync(const std::string& path, AsyncCallback done);
     void processAsync();
