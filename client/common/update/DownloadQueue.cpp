@@ -1,0 +1,46 @@
+#include "client/common/update/DownloadQueue.h"
+
+#include "client/common/update/ManifestPath.h"
+
+namespace {
+
+bool inAnyPack(std::string_view kind, std::string_view path, const std::vector<std::string>& packs) {
+    for (const auto& p : packs)
+        if (ManifestPath::belongsToPack(kind, path, p)) return true;
+    return false;
+}
+
+void pushFront(const std::string& path, const ManifestEntry& e, const DownloadPlace& place, DownloadQueue& queue) {
+    auto target = ManifestPath::targetInside(place.writableRoot, path);
+    if (!target) return;
+    queue.push_front({e.md5, e.size, place.updateRoot + path + place.urlSuffix, *target, path});
+}
+
+}  // namespace
+
+void DownloadQueueBuilder::compareFiles(std::string_view kind, const ManifestTable& local, const ManifestTable& server,
+                                        const std::vector<std::string>& installedPacks, const DownloadPlace& place,
+                                        DownloadQueue& queue) {
+    for (const auto& [path, entry] : server) {
+        if (!ManifestPath::isAcceptable(path, kind) || !inAnyPack(kind, path, installedPacks)) continue;
+        auto mine = local.find(path);
+        if (mine != local.end() && mine->second.md5 == entry.md5) continue;
+        pushFront(path, entry, place, queue);
+    }
+}
+
+void DownloadQueueBuilder::queuePackFiles(std::string_view kind, const ManifestTable& server,
+                                          const std::vector<std::string>& packs, const DownloadPlace& place,
+                                          DownloadQueue& queue) {
+    for (const auto& [path, entry] : server)
+        if (ManifestPath::isAcceptable(path, kind) && inAnyPack(kind, path, packs)) pushFront(path, entry, place, queue);
+}
+
+DownloadQueue DownloadQueueBuilder::compareManifests(const Manifest& local, const Manifest& server,
+                                                     const std::vector<std::string>& installedPacks,
+                                                     const DownloadPlace& place) {
+    DownloadQueue q;
+    for (const char* kind : {"src", "res"})
+        compareFiles(kind, local.table(kind), server.table(kind), installedPacks, place, q);
+    return q;
+}

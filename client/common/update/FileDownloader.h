@@ -1,0 +1,58 @@
+#pragma once
+// Fetches a queue of files strictly one after the other: the next request starts only after
+// the previous file was checked against its MD5 and written (atomically). A file that fails,
+// does not match or cannot be written stops the run at that file and reports it; the owner
+// then gives up or calls retry() (the repair asks for the same file again).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/common/update/DownloadQueue.h"
+#include "engine/platform/HttpClient.h"
+
+class FileDownloader : public std::enable_shared_from_this<FileDownloader> {
+public:
+    enum class Failure { Request, Md5Mismatch, Write, UnsafePath };
+
+    struct Member {
+        std::string prefix;  // "正在更新：" or "正在下载："
+        // Before each file: the progress text and its percent.
+        std::function<void(const std::string& text, int percent)> onProgress;
+        std::function<void(const DownloadEntry& entry, Failure why, const std::string& detail)> onFailure;
+        std::function<void()> onEnd;
+        eng::HttpOwner owner;  // replies that arrive after the owner has gone are dropped
+    };
+
+    static std::shared_ptr<FileDownloader> create(eng::HttpClient& http, std::string writableRoot, Member member);
+
+    // downLoadFile: takes the queue and starts the first file (an empty queue ends at once).
+    void downLoadFile(DownloadQueue queue);
+    // After a failure: asks for the same file again.
+    void retry();
+    bool busy() const { return _inFlight; }
+    std::int64_t totalSize() const { return _allSize; }
+    std::int64_t doneSize() const { return _curSize; }
+    std::size_t remaining() const { return _updateList.size(); }
+
+    // percent := the smallest whole number not below done / total * 100 (0 when total is 0).
+    static int percentOf(std::int64_t done, std::int64_t total);
+    // prefix + percent + "%" + "(%.2fKB)" of done + "/" + "(%.2fKB)" of total.
+    static std::string progressText(const std::string& prefix, std::int64_t done, std::int64_t total);
+
+private:
+    FileDownloader(eng::HttpClient& http, std::string writableRoot, Member member);
+    void downSingleFile();
+    void saveDownFile(const eng::HttpResponse& response);
+    void fail(Failure why, const std::string& detail);
+
+    eng::HttpClient& _http;
+    std::string _writableRoot;
+    Member _member;
+    DownloadQueue _updateList;
+    DownloadEntry _current;
+    bool _inFlight = false;
+    bool _stopped = false;
+    std::int64_t _allSize = 0;
+    std::int64_t _curSize = 0;
+};
