@@ -1,6 +1,7 @@
 #include "client/base/SocketBase.h"
 
 #include "client/cmd/CMD.h"
+#include "client/rcs/Utils.h"
 #include "engine/core/Log.h"
 
 namespace socketframe {
@@ -185,16 +186,4 @@ void SocketBase::socketError(const std::string& error) {
     publish(CMD::SOCKET::CONNECTION_LOST, std::move(data));
 }
 
-namespace {
-SocketBase::Publisher& publisher() {
-    static SocketBase::Publisher p;
-    return p;
-}
-}  // namespace
-
-void SocketBase::setPublisher(Publisher p) { publisher() = std::move(p); }
-
-void SocketBase::publish(const Command& cmd, EventData data) {
-    if (auto& p = publisher()) p(cmd, std::move(data));
-    else eng::log::warn("socket event " + cmd.toString() + " has no channel yet");
-}
+void SocketBase::publish(const Command& cmd, EventData data) { Utils::utils::sendCustomEvt(cmd, std::move(data)); }

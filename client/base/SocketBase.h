@@ -70,8 +70,6 @@ public:
 
     // Connection events and unclaimed messages go out on the "CUSTOM" channel through here.
     static void publish(const Command& cmd, EventData data);
-    using Publisher = std::function<void(const Command&, EventData)>;
-    static void setPublisher(Publisher p);
 
     // Empty restores the engine's TCP transport.
     static void setTransportFactory(TransportFactory f);

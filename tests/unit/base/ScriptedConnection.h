@@ -59,6 +59,11 @@ struct ScriptedTransportScope {
 
 #include <vector>
 
+#include "client/cmd/CMD.h"
+#include "client/rcs/Utils.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+
 // Every event the sockets publish on the "CUSTOM" channel, in order.
 struct EventLog {
     struct Event {
@@ -69,12 +74,20 @@ struct EventLog {
     };
     std::vector<Event> events;
 
+    std::shared_ptr<eng::EventListenerCustom> listener;
+
+    // Listens on the director that exists now (reset it first).
     EventLog() {
-        SocketBase::setPublisher([this](const Command& cmd, EventData data) {
-            events.push_back({cmd, data.value(), std::string(data.bytes()), data.isBytes()});
-        });
+        listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+            std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
+                if (auto* evt = Utils::utils::customEvtOf(e))
+                    events.push_back({evt->_cmd, evt->_usedata.value(), std::string(evt->_usedata.bytes()),
+                                      evt->_usedata.isBytes()});
+            });
     }
-    ~EventLog() { SocketBase::setPublisher(nullptr); }
+    ~EventLog() {
+        if (auto* d = eng::Director::peekInstance()) d->getEventDispatcher().removeEventListener(listener);
+    }
 
     int count(const Command& cmd) const {
         int n = 0;

@@ -14,8 +14,13 @@ struct Dispatched {
     bool operator==(const Dispatched&) const = default;
 };
 
+struct DirectorReset {
+    DirectorReset() { eng::Director::resetForTests(); }
+};
+
 class SocketBaseTest : public ::testing::Test {
 protected:
+    DirectorReset director;
     ScriptedTransportScope transport;
     EventLog log;
     std::shared_ptr<SocketBase> socket = std::make_shared<SocketBase>();
