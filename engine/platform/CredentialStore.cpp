@@ -46,6 +46,16 @@ std::optional<std::string> unbase64(std::string_view text) {
 
 CredentialStore::CredentialStore(std::string keyFilePath) : _keyPath(std::move(keyFilePath)) {}
 
+CredentialStore& CredentialStore::instance() {
+    static CredentialStore store(defaultKeyFilePath());
+    return store;
+}
+
+void CredentialStore::setKeyFilePath(std::string keyFilePath) {
+    _keyPath = std::move(keyFilePath);
+    _key.clear();
+}
+
 std::string CredentialStore::defaultKeyFilePath() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {

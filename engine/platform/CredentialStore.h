@@ -19,6 +19,10 @@ public:
     // keyFilePath: created (0600, random key) on first use.
     explicit CredentialStore(std::string keyFilePath);
 
+    // The process-wide store, on defaultKeyFilePath() unless the application moves it.
+    static CredentialStore& instance();
+    void setKeyFilePath(std::string keyFilePath);
+
     // The default per-user key file: $XDG_DATA_HOME (or ~/.local/share) + "/hallclient/credential.key".
     static std::string defaultKeyFilePath();
 

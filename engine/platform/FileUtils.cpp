@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -144,6 +145,18 @@ std::vector<std::string> FileUtils::moduleRoots() const {
     if (!_writablePath.empty()) roots.push_back(_writablePath + "src/");
     roots.push_back(_installedRoot + "src/");
     return roots;
+}
+
+std::optional<std::string> FileUtils::findModule(std::string_view modulePath, std::string_view extension) const {
+    std::string rel(modulePath);
+    std::replace(rel.begin(), rel.end(), '.', '/');
+    rel += extension;
+    for (const auto& root : moduleRoots()) {
+        std::string full = root + rel;
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return full;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FileUtils::resolve(std::string_view path) const {

@@ -49,6 +49,9 @@ public:
 
     // Roots that module lookup tries, in order: writable "src/" first, installed "src/" last.
     std::vector<std::string> moduleRoots() const;
+    // The file of a module path ("hall.layer.ShopLayer" or "hall/layer/ShopLayer") with the
+    // extension appended, under the first module root that holds it.
+    std::optional<std::string> findModule(std::string_view modulePath, std::string_view extension) const;
 
     // The full path of an existing file or folder: an absolute path as given, a relative one
     // under the first search path that holds it.

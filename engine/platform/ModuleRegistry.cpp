@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -42,6 +43,16 @@ void ModuleRegistry::setPackFolders(std::vector<std::pair<std::string, ModuleOri
         if (!folder.empty() && folder.back() != '/') folder.push_back('/');
     }
     _packFolders = std::move(folders);
+    _packFoldersSet = true;
+}
+
+std::vector<std::pair<std::string, ModuleOrigin>> ModuleRegistry::packFolders() const {
+    if (_packFoldersSet) return _packFolders;
+    const FileUtils& files = FileUtils::instance();
+    std::vector<std::pair<std::string, ModuleOrigin>> folders;
+    if (!files.writablePath().empty()) folders.emplace_back(files.writablePath() + "src/", ModuleOrigin::Writable);
+    if (!files.installedRoot().empty()) folders.emplace_back(files.installedRoot() + "src/", ModuleOrigin::Installed);
+    return folders;
 }
 
 PackLoad ModuleRegistry::loadPack(const std::string& libraryPath, ModuleOrigin origin) {
@@ -82,7 +93,7 @@ ModuleLookup ModuleRegistry::find(std::string_view modulePath) {
     std::string pack = key.substr(0, key.find('.'));
     std::string loadError;
     if (!pack.empty() && key.find('.') != std::string::npos) {
-        for (const auto& [folder, origin] : _packFolders) {
+        for (const auto& [folder, origin] : packFolders()) {
             std::string packKey = std::string(origin == ModuleOrigin::Writable ? "w:" : "i:") + pack;
             if (_loadedPacks.count(packKey)) continue;
             std::string library = folder + pack + "/" + pack + ".so";

@@ -77,7 +77,8 @@ public:
                         ModuleOrigin origin = ModuleOrigin::Installed);
     void unregisterModule(std::string_view modulePath);
 
-    // Folders that hold packs, tried in this order (normally FileUtils::moduleRoots()).
+    // Folders that hold packs, tried in this order. Until set, the module roots of
+    // FileUtils::instance() at the time of each lookup (writable "src/", then installed "src/").
     // A pack "name" lies at <folder>/<name>/<name>.so; the first segment of a module path names
     // its pack ("zaroderozuz.layer.TLYWaitLayer" -> pack "zaroderozuz").
     void setPackFolders(std::vector<std::pair<std::string, ModuleOrigin>> folders);
@@ -102,7 +103,9 @@ private:
         ModuleFactory writable;
     };
     std::map<std::string, Slots, std::less<>> _modules;
+    std::vector<std::pair<std::string, ModuleOrigin>> packFolders() const;
     std::vector<std::pair<std::string, ModuleOrigin>> _packFolders;
+    bool _packFoldersSet = false;
     std::set<std::string, std::less<>> _loadedLibraries;  // real paths
     std::set<std::string, std::less<>> _loadedPacks;      // "<origin>:<name>"
 };

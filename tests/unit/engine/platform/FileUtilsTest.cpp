@@ -59,6 +59,10 @@ TEST_F(FileUtilsTest, SearchPathsPutTheWritableFolderFirst) {
         EXPECT_TRUE(files.exists(c.path)) << c.path;
     }
     EXPECT_FALSE(files.resolve("img/missing.png"));
+    EXPECT_EQ(files.findModule("app.main", ".txt").value_or(""), tmp / "writable/src/app/main.txt");
+    put(tmp / "installed/src/hall/HallScene.so", "x");
+    EXPECT_EQ(files.findModule("hall/HallScene", ".so").value_or(""), tmp / "installed/src/hall/HallScene.so");
+    EXPECT_FALSE(files.findModule("img.a", ".png"));  // "res/" is not a module root
     EXPECT_FALSE(files.readBytes("img"));  // a folder is not a file
     EXPECT_EQ(files.resolve(tmp / "installed/root.txt").value_or(""), tmp / "installed/root.txt");
 }

@@ -103,3 +103,18 @@ TEST_F(PackFolders, ABrokenPackIsToldApartFromAMissingModule) {
     EXPECT_FALSE(load.ok);
     EXPECT_FALSE(load.error.empty());
 }
+
+TEST_F(PackFolders, WithoutFoldersSetPacksComeFromTheProcessFileRoots) {
+    copyPack("writable", tmp / "writable/src/alpha/alpha.so");
+    auto& global = eng::FileUtils::instance();
+    auto savedRoot = global.installedRoot();
+    auto savedWritable = global.writablePath();
+    global.setInstalledRoot(tmp / "installed");
+    global.setWritablePath(tmp / "writable");
+    ModuleRegistry fresh;
+    auto lookup = fresh.find("alpha.layer.AlphaLayer");
+    global.setInstalledRoot(savedRoot);
+    global.setWritablePath(savedWritable);
+    ASSERT_TRUE(lookup.found());
+    EXPECT_EQ(lookup.origin, ModuleOrigin::Writable);
+}
