@@ -21,6 +21,9 @@ class LoopbackPeer {
 public:
     LoopbackPeer() {
         _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A bounded receive window whatever the machine's defaults, so a large send is partial.
+        int window = 64 * 1024;
+        ::setsockopt(_listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
