@@ -243,6 +243,12 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
         ::unlink(temp.c_str());
         return fail(FileResult::failure(errorText("cannot write", path, err)));
     }
+    // Best effort: make the rename itself durable.
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return FileResult::success();
 }
 
