@@ -109,11 +109,11 @@ public:
     MjTiles check258Ting(const MjTiles& waits, const MjTiles& hand,
                          const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
                          const TileCounts& counts) const;
-    MjTiles wk258Ting(const MjValues& handCodes, const MjMelds& melds, bool isKind) const;
+    MjTiles wk258Ting(const MjValues& handCodes, const MjMelds& melds, bool isKind = false) const;
     bool del258CanHu(const MjTiles& suitKinds, int base) const;
 
     std::vector<BetCanTing> czmjBetTing(const MjValues& handCodes, const MjMelds& melds) const;
-    MjTiles czmjTing(const MjValues& handCodes, const MjMelds& melds, bool isKind) const;
+    MjTiles czmjTing(const MjValues& handCodes, const MjMelds& melds, bool isKind = false) const;
     MjTiles czmjBianTing(const MjTiles& waits, const MjTiles& hand) const;
     MjTiles czmjZuanTing(const MjTiles& waits, const MjTiles& hand) const;
 

@@ -6,6 +6,7 @@
 
 #include "tests/unit/mjgame/MahjongCorpus.h"
 #include "tests/unit/mjgame/MahjongReference.h"
+#include "tests/unit/mjgame/MjPrinters.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "client/mjgame/MahjongUtils.h"
 #include "tests/unit/mjgame/MahjongReference.h"
+#include "tests/unit/mjgame/MjPrinters.h"
 
 namespace {
 
