@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -146,25 +147,62 @@ void SdlRenderer::submit(DrawKind, const Texture* texture, std::span<const Rende
     Size px = currentTarget() ? currentTarget()->getContentSize() : getPixelSize();
     float sx = world.width > 0 ? px.width / world.width : 1;
     float sy = world.height > 0 ? px.height / world.height : 1;
-    int base = static_cast<int>(_verts.size());
+    _converted.clear();
     for (const auto& v : vertices) {
         SDL_Vertex sv;
         sv.position.x = v.pos.x * sx;
         sv.position.y = (world.height - v.pos.y) * sy;
-        if (erase) {
-            sv.color = SDL_Color{0, 0, 0, 0};
-        } else {
-            sv.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        }
+        sv.color = erase ? SDL_Color{0, 0, 0, 0} : SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         sv.tex_coord.x = v.uv.x;
         sv.tex_coord.y = v.uv.y;
-        _verts.push_back(sv);
+        _converted.push_back(sv);
     }
+    auto triangle = [&](int a, int b, int c) { addTriangle(_converted[a], _converted[b], _converted[c], 0); };
     if (indices.empty()) {
-        for (size_t i = 0; i < vertices.size(); ++i) _indices.push_back(base + static_cast<int>(i));
+        for (size_t i = 0; i + 2 < _converted.size(); i += 3)
+            triangle(static_cast<int>(i), static_cast<int>(i + 1), static_cast<int>(i + 2));
     } else {
-        for (int i : indices) _indices.push_back(base + i);
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) triangle(indices[i], indices[i + 1], indices[i + 2]);
     }
+}
+
+namespace {
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position.x = (a.position.x + b.position.x) / 2;
+    m.position.y = (a.position.y + b.position.y) / 2;
+    m.tex_coord.x = (a.tex_coord.x + b.tex_coord.x) / 2;
+    m.tex_coord.y = (a.tex_coord.y + b.tex_coord.y) / 2;
+    m.color.r = static_cast<Uint8>((a.color.r + b.color.r) / 2);
+    m.color.g = static_cast<Uint8>((a.color.g + b.color.g) / 2);
+    m.color.b = static_cast<Uint8>((a.color.b + b.color.b) / 2);
+    m.color.a = static_cast<Uint8>((a.color.a + b.color.a) / 2);
+    return m;
+}
+}  // namespace
+
+// SDL's software triangle filler overflows on triangles of several hundred thousand pixels
+// (it crashes or draws nothing), so big triangles are cut into four until they are small.
+void SdlRenderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    float x0 = std::min({a.position.x, b.position.x, c.position.x});
+    float x1 = std::max({a.position.x, b.position.x, c.position.x});
+    float y0 = std::min({a.position.y, b.position.y, c.position.y});
+    float y1 = std::max({a.position.y, b.position.y, c.position.y});
+    if (depth < 6 && (x1 - x0) * (y1 - y0) > 128.0f * 1024.0f) {
+        SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        addTriangle(a, ab, ca, depth + 1);
+        addTriangle(ab, b, bc, depth + 1);
+        addTriangle(ca, bc, c, depth + 1);
+        addTriangle(ab, bc, ca, depth + 1);
+        return;
+    }
+    int base = static_cast<int>(_verts.size());
+    _verts.push_back(a);
+    _verts.push_back(b);
+    _verts.push_back(c);
+    _indices.push_back(base);
+    _indices.push_back(base + 1);
+    _indices.push_back(base + 2);
 }
 
 void SdlRenderer::applyClip(const std::optional<Rect>& worldClip) {

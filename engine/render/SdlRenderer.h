@@ -41,12 +41,14 @@ protected:
 private:
     SDL_Texture* handleFor(const Texture& texture);
     void flush();
+    void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
 
     SDL_Renderer* _sdl = nullptr;
     std::unordered_set<Texture*> _uploaded;
     // The batch being collected.
     std::vector<SDL_Vertex> _verts;
     std::vector<int> _indices;
+    std::vector<SDL_Vertex> _converted;
     SDL_Texture* _batchTexture = nullptr;
     int _batchBlend = -1;
 };

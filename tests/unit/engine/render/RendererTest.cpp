@@ -103,7 +103,7 @@ TEST_F(OffscreenTest, OpacityBlendsAndEraseClearsARenderTarget) {
 }
 
 TEST_F(OffscreenTest, CaptureWritesPngAtFrameEndAndReportsFailure) {
-    auto dir = std::filesystem::temp_directory_path() / "render_capture_test";
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render_capture_test";
     std::filesystem::create_directories(dir);
     std::string good = (dir / "screen.png").string();
     std::string bad = (dir / "missing" / "x.png").string();
