@@ -33,7 +33,8 @@ void Animate::update(float t) {
     const auto& frames = _animation->getFrames();
     int n = static_cast<int>(frames.size());
     int total = n * std::max(1, _animation->getLoops());
-    int step = std::min(total - 1, static_cast<int>(std::floor(t * static_cast<float>(total))));
+    // A frame boundary reached by float steps may fall a rounding error short.
+    int step = std::min(total - 1, static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)));
     int index = std::max(0, step) % n;
     if (index != _current) {
         _current = index;
