@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/ui/TextField.h"
 
 namespace eng::driver {
 namespace {
@@ -31,6 +32,10 @@ bool pumpWindowEvents(Director& director) {
                 if (e.button.button == SDL_BUTTON_LEFT)
                     events.queueTouch(EventTouch::Phase::Ended,
                                       director.convertWindowToDesign({float(e.button.x), float(e.button.y)}));
+                break;
+            case SDL_TEXTINPUT: TextField::typeText(e.text.text); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) TextField::typeBackspace();
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events.queueBackKey();

@@ -1,9 +1,18 @@
 #include "client/packages/mvc/LayoutBridge.h"
 
+#include "engine/ui/Widget.h"
+
 namespace mvc {
 
 LayoutBuild buildLayout(const std::string& file) { return {nullptr, "layout loader not available: " + file}; }
 
-bool connectTouch(eng::Node&, std::function<void(eng::Node*, int)>) { return false; }
+bool connectTouch(eng::Node& node, std::function<void(eng::Node*, int)> onTouch) {
+    auto* widget = dynamic_cast<eng::Widget*>(&node);
+    if (!widget) return false;
+    widget->addTouchEventListener([onTouch = std::move(onTouch)](eng::Widget* sender, eng::Widget::TouchEventType type) {
+        onTouch(sender, static_cast<int>(type));
+    });
+    return true;
+}
 
 }  // namespace mvc
