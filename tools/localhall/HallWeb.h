@@ -1,0 +1,36 @@
+#pragma once
+// The hall's web server: the host probe and the login ("/mirelan/i/appinterface/user-login"),
+// the domain test ("/mirelan/i/appinterface/test"), and every other endpoint under
+// "/mirelan/i/appinterface/<name>" from data/hall/replies/<name>.json. The control endpoints
+// under "/__localhall/" switch reply and fault modes for tests.
+#include <httplib.h>
+
+#include <thread>
+
+#include "Shared.h"
+
+namespace localhall {
+
+class HallTcp;
+
+class HallWeb {
+public:
+    HallWeb(Shared& shared, HallTcp& tcp);
+    ~HallWeb();
+    int bind(int port);
+    void start();
+    void stop();
+
+private:
+    // Writes the reply of the endpoint in its current mode; false when the mode is "ok".
+    bool replyInMode(const std::string& endpoint, httplib::Response& res);
+    void login(const httplib::Request& req, httplib::Response& res);
+    void control(const httplib::Request& req, httplib::Response& res);
+
+    Shared& _shared;
+    HallTcp& _tcp;
+    httplib::Server _server;
+    std::thread _thread;
+};
+
+}  // namespace localhall
