@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/base/HttpSend.h"
+#include "client/packages/mvc/ResEntry.h"
 #include "client/rcs/CustomEvt.h"
 #include "client/rcs/DataUtils.h"
 #include "engine/math/Geometry.h"
@@ -16,6 +17,7 @@
 
 namespace eng {
 class EventCustom;
+class Node;
 }
 
 namespace Utils::utils {
@@ -38,6 +40,26 @@ void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Val
 void sendCustomEvt(const Command& cmd, EventData data = {});
 // The payload of a "CUSTOM" engine event; null for any other event.
 const CustomEvt* customEvtOf(const eng::EventCustom* event);
+
+// Widgets ----------------------------------------------------------------------------------
+// Binds the button's one touch listener (a second binding replaces the first): on release,
+// soundPath (or the click sound), then callback(userData); with pressScale the button grows
+// to 1.05 while pressed. A cancelled touch does nothing. Returns the button.
+eng::Node* addBtnEvt(eng::Node* button, std::function<void(const eng::Value& userData)> callback,
+                     const eng::Value& userData = {}, const std::string& soundPath = {}, bool pressScale = false);
+// A click that survives small jitter: cancelled once the widget itself moved more than 10
+// points in x or y since the touch began (a list scrolling under the finger).
+void addClickEvt(eng::Node* widget, const eng::Value& data,
+                 std::function<void(eng::Node* widget, const eng::Value& data)> callback);
+// True on the desktop test build.
+bool isWindows();
+
+// Resources ------------------------------------------------------------------------------
+// Frees the rows by type; logs the memory in use afterwards.
+void releaseRes(const ResList& list);
+
+// Second event path: an engine event named by the lower-cased name with the data.
+void dispatcher(const std::string& name, EventData data = {});
 
 // Geometry and text ----------------------------------------------------------------------
 // Non-table values of source copied into target; nested tables are flattened into it.

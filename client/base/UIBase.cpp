@@ -1,0 +1,223 @@
+#include "client/base/UIBase.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "client/app/manager/UiManager.h"
+#include "client/cmd/CMD.h"
+#include "client/packages/mvc/LayoutBridge.h"
+#include "client/rcs/Utils.h"
+#include "engine/anim/ArmatureDataStore.h"
+#include "engine/cache/SpriteFrameCache.h"
+#include "engine/cache/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/platform/HttpClient.h"
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+}  // namespace
+
+void UIBase::onCreate(const eng::Value& info) {
+    _isExit = false;
+    _info = info;
+    resNode = getResourceNode();
+    prepareFields();
+    initUi(info);
+}
+
+void UIBase::registerEvtListener(const std::string& methodName, EvtListener fn) {
+    _evtListeners[methodName] = std::move(fn);
+}
+
+void UIBase::registerBtnCallback(const std::string& methodName, BtnCallback fn) {
+    _btnCallbacks[methodName] = std::move(fn);
+}
+
+bool UIBase::hasHook(const std::string& methodName) const {
+    return _evtListeners.count(methodName) || _btnCallbacks.count(methodName);
+}
+
+void UIBase::addCustomEvent() {
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    auto listener = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [weak](eng::EventCustom* e) {
+        auto self = std::static_pointer_cast<UIBase>(weak.lock());
+        const CustomEvt* evt = Utils::utils::customEvtOf(e);
+        if (!self || !evt) return;
+        if (evt->_cmd.isText()) {
+            auto it = self->_evtListeners.find(lower(evt->_cmd.text()) + "_evt_listener");
+            if (it != self->_evtListeners.end() && it->second) {
+                auto fn = it->second;  // the listener may replace its own registration
+                fn(evt->_usedata);
+            }
+        }
+        self->onCoustomEvt(evt->_cmd, evt->_usedata);
+    });
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+std::string UIBase::addEvtListener(const std::string& name, EvtListener listener) {
+    std::string eventName = lower(name);
+    if (!listener) {
+        auto it = _evtListeners.find(eventName + "_evt_listener");
+        if (it == _evtListeners.end()) {
+            eng::log::error(eventName + "_evt_listener");
+            return eventName + "_evt_listener";
+        }
+        listener = it->second;
+    }
+    auto l = eng::EventListenerCustom::create(eventName, [listener](eng::EventCustom* e) {
+        const EventData* d = e ? e->getDataAs<EventData>() : nullptr;
+        listener(d ? *d : EventData());
+    });
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, this);
+    return {};
+}
+
+std::vector<std::string> UIBase::addEvtListeners(const std::vector<std::string>& names) {
+    std::vector<std::string> errors;
+    for (const auto& n : names)
+        if (auto e = addEvtListener(n); !e.empty()) errors.push_back(e);
+    return errors;
+}
+
+eng::Node* UIBase::addBtnEvt(eng::Node* button, std::function<void(const eng::Value& param)> callback,
+                             const eng::Value& param, const std::string& soundKey, bool pressScale) {
+    return Utils::utils::addBtnEvt(button, std::move(callback), param, soundKey, pressScale);
+}
+
+bool UIBase::addBtnEvtEx(eng::Node* button, const eng::Value& extra) {
+    if (!button) return false;
+    auto it = _btnCallbacks.find(button->getName() + "_btn_callback");
+    if (it == _btnCallbacks.end()) return false;
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    std::weak_ptr<eng::Node> weakBtn = button->weak_from_this();
+    std::string key = it->first;
+    Utils::utils::addBtnEvt(button, [weak, weakBtn, key, extra](const eng::Value&) {
+        auto self = std::static_pointer_cast<UIBase>(weak.lock());
+        auto btn = weakBtn.lock();
+        if (!self) return;
+        auto found = self->_btnCallbacks.find(key);
+        if (found != self->_btnCallbacks.end() && found->second) found->second(btn.get(), extra);
+    });
+    return true;
+}
+
+void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    eng::HttpClient::shared().get(
+        url,
+        [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+            auto self = std::static_pointer_cast<UIBase>(weak.lock());
+            if (!self || self->_isExit) return;  // the window has gone: its answer is dropped
+            if (r.succeeded()) {
+                if (ok) ok(r.body);
+            } else if (fail) {
+                fail(r);
+            }
+        },
+        weak);
+}
+
+void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, const std::string& body) {
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    eng::HttpClient::shared().post(
+        url, body,
+        [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+            auto self = std::static_pointer_cast<UIBase>(weak.lock());
+            if (!self || self->_isExit) return;
+            if (r.succeeded()) {
+                if (ok) ok(r.body);
+            } else if (fail) {
+                fail(r);
+            }
+        },
+        weak);
+}
+
+SendFn UIBase::getSendFn() {
+    return [](UIBase* caller, const std::string& url, HttpOkFn ok, HttpFailFn fail) {
+        if (caller) caller->sendGetHttp(url, std::move(ok), std::move(fail));
+        else Utils::utils::sendHpptRequest(url, std::move(ok), std::move(fail));
+    };
+}
+
+void UIBase::show(eng::Node* parent, std::optional<eng::Vec2> position) {
+    if (!parent) {
+        eng::log::error("UIBase:show() - the parent is missing");
+        return;
+    }
+    parent->addChild(shared_from_this());
+    if (position) setPosition(*position);
+}
+
+void UIBase::close() { removeFromParent(); }
+
+void UIBase::releaseRes(const ResList& list) {
+    Utils::utils::releaseRes(list);
+}
+
+void UIBase::releaseAutoRes() {
+    eng::TextureCache::getInstance().removeUnusedTextures();
+    eng::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+}
+
+ChildTable& UIBase::seeChildByAll(eng::Node* node, ChildTable& table, bool recursive) {
+    if (!node) return table;
+    for (const auto& child : node->getChildren()) {
+        const std::string& name = child->getName();
+        table.children["_" + name] = child.get();
+        auto btn = table.btnCallbacks.find(name + "_btn_callback");
+        if (btn != table.btnCallbacks.end() && btn->second) {
+            std::weak_ptr<eng::Node> weakChild = child;
+            auto fn = btn->second;
+            Utils::utils::addBtnEvt(child.get(), [weakChild, fn](const eng::Value&) {
+                if (auto c = weakChild.lock()) fn(c.get());
+            });
+        }
+        auto ev = table.eventListeners.find(name + "_event_listener");
+        if (ev != table.eventListeners.end() && ev->second) {
+            auto fn = ev->second;
+            mvc::connectTouch(*child, [fn](eng::Node* sender, int type) { fn(sender, type); });
+        }
+        if (recursive) seeChildByAll(child.get(), table, true);
+    }
+    return table;
+}
+
+std::shared_ptr<eng::Node> UIBase::playAnimation(const std::shared_ptr<eng::Node>& node, const std::string& key,
+                                                 const std::string& animation, float blend, bool loop,
+                                                 std::optional<float> speed) {
+    auto it = _armatureInfo.find(key);
+    if (it == _armatureInfo.end() || it->second.empty()) {
+        eng::log::warn("=========== playAnimation: no animation under the key " + key);
+        return nullptr;
+    }
+    const std::string& file = it->second.front().keyName;
+    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    auto& ui = UiManager::Instance();
+    return ui.playAnimation(node, ui.getArmatureName(file), animation, blend, loop, speed);
+}
+
+std::shared_ptr<eng::Node> UIBase::createAnimation(const std::shared_ptr<eng::Node>& node, const std::string& key) {
+    auto it = _armatureInfo.find(key);
+    if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
+    const std::string& file = it->second.front().keyName;
+    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    auto& ui = UiManager::Instance();
+    return ui.createAnimation(node, ui.getArmatureName(file));
+}
+
+void UIBase::onEnter() { ViewBase::onEnter(); }
+
+void UIBase::onExit() {
+    ViewBase::onExit();
+    _isExit = true;
+    releaseRes(_releaseTable);
+    for (const auto& [key, list] : _armatureInfo) releaseRes(list);
+    eng::log::info("当前纹理内存 " + eng::TextureCache::getInstance().getCachedTextureInfo());
+}

@@ -1,0 +1,25 @@
+#include "client/base/layer/WaitBaseLayer.h"
+
+#include "engine/core/Director.h"
+
+void WaitBaseLayer::onEnter() {
+    UIBase::onEnter();
+    // The layout's timeline loops from frame 0 while the layer is shown; the layout tree runs
+    // it itself once the loader attaches timelines to the nodes it builds.
+    doEnter();
+    setName("WaitBaseLayer");
+}
+
+void WaitBaseLayer::setShowTime(std::optional<double> seconds) {
+    if (!seconds) return;
+    auto& scheduler = eng::Director::getInstance().getScheduler();
+    if (_showTimer) scheduler.unschedule(_showTimer);
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    // A node timer: it pauses while the layer is off the scene, like an action on it.
+    _showTimer = scheduler.scheduleOnce(
+        this,
+        [weak](float) {
+            if (auto self = weak.lock()) self->removeFromParentAndCleanup(false);
+        },
+        float(*seconds));
+}
