@@ -55,6 +55,7 @@ void UiManager::resetForTests() {
     MATCH = false;
     _exitProcessRequested = false;
     wallClockSeconds = nullptr;
+    if (_hubListener) eng::Director::getInstance().getEventDispatcher().removeEventListener(_hubListener);
     _hubListener.reset();
     addCustomEvent();
 }
