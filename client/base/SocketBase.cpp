@@ -61,7 +61,8 @@ void SocketBase::connetServer(const std::string& ip, int port, std::int64_t sock
     _socket = factory ? factory() : std::make_unique<TcpConnection>();
     // The immediate answer says nothing useful: the server's greeting decides. A refused or
     // malformed address shows up as an error on the first send or receive.
-    if (_socket) (void)_socket->connect(ip, static_cast<std::uint16_t>(port));
+    // A port that cannot be one is never dialled; the first drain then reports the loss.
+    if (_socket && port > 0 && port <= 65535) (void)_socket->connect(ip, static_cast<std::uint16_t>(port));
     _sendCache.reset();
     _recvCache = {};
     _offestData.clear();
