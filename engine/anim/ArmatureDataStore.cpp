@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/cache/SpriteFrameCache.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ResFileReader.h"
 
@@ -189,11 +190,22 @@ ArmatureLoadResult ArmatureDataStore::addArmatureFileInfo(const std::string& ima
         log::warn("armature export " + found->path + ": " + r.error);
         return fail(found->path + ": " + r.error);
     }
-    if (atlasLoader()) {
-        if (!plist.empty()) atlasLoader()(plist, image);
-        for (const auto& a : armatures)
-            for (const std::string& atlas : a->atlases) atlasLoader()(atlas, {});
-    }
+    auto loadAtlas = [](const std::string& p, const std::string& img) {
+        if (atlasLoader()) {
+            atlasLoader()(p, img);
+            return;
+        }
+        auto& frames = SpriteFrameCache::getInstance();
+        if (frames.isSpriteFramesWithFileLoaded(p)) return;
+        if (img.empty()) {
+            frames.addSpriteFramesWithFile(p);
+        } else {
+            frames.addSpriteFramesWithFile(p, img);
+        }
+    };
+    if (!plist.empty()) loadAtlas(plist, image);
+    for (const auto& a : armatures)
+        for (const std::string& atlas : a->atlases) loadAtlas(atlas, {});
     std::string key = keyOf(exportFile);
     removeArmatureFileInfo(key);
     Entry& entry = _files[key];

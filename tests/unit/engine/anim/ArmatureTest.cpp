@@ -85,3 +85,30 @@ TEST_F(ArmatureFixture, LoopReportsEachPassAndSpeedScales) {
     EXPECT_EQ(events, (std::vector<std::string>{"0:idle", "2:idle", "2:idle"}));
     EXPECT_TRUE(p.isPlaying());
 }
+
+#include "engine/anim/Armature.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
+TEST_F(ArmatureFixture, ArmatureNodeReportsCompletionOnTheManualClock) {
+    Director::resetForTests();
+    ASSERT_TRUE(store().addArmatureFileInfo("hall/move/CHE0"));
+    EXPECT_EQ(Armature::create("UNKNOWN"), nullptr);
+    auto arm = Armature::create("CHE0");
+    ASSERT_NE(arm, nullptr);
+    auto scene = Scene::create();
+    scene->addChild(arm);
+    Director::getInstance().runWithScene(scene);
+
+    std::vector<std::string> seen;
+    arm->getAnimation()->setMovementEventCallFunc([&](Armature* a, MovementEventType t, const std::string& id) {
+        seen.push_back(std::to_string(static_cast<int>(t)) + ":" + id);
+        // The tables remove the animation when it completes.
+        if (t == MovementEventType::COMPLETE) a->removeFromParent();
+    });
+    arm->getAnimation()->play("hit", -1, 0);
+    Director::getInstance().stepManual(1.0, 1.0 / 60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:hit", "1:hit"}));
+    EXPECT_EQ(arm->getParent(), nullptr);
+    Director::resetForTests();
+}
