@@ -7,6 +7,18 @@
 #include "client/base/SocketBase.h"
 #include "client/cmd/CMD.h"
 
+#ifdef HALL_BENCH_LOCALHALL
+#include <chrono>
+#include <thread>
+
+#include "client/common/other/PbSocket.h"
+#include "client/rcs/Utils.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/ProtoCodec.h"
+#include "tests/support/LocalHall.h"
+#endif
+
 namespace {
 
 // Serves a prepared stream in reads of at most `chunk` bytes, as a busy connection would.
@@ -72,6 +84,63 @@ void BM_FrameReassembleAndDispatch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameReassembleAndDispatch)->Arg(0)->Arg(64)->Arg(1024)->Arg(16384);
+
+#ifdef HALL_BENCH_LOCALHALL
+// Requests and replies through PbSocket and the stand-in on loopback: each iteration queues a
+// batch of account requests (answered, unclaimed, on the "CUSTOM" channel) and runs ticks
+// until every reply has been dispatched.
+void BM_PbSocketLoopbackMessages(benchmark::State& state) {
+    const int batch = static_cast<int>(state.range(0));
+    eng::Director::resetForTests();
+    if (!eng::ProtoCodec::instance().registerDescriptorFile(HALL_PACKAGE_DIR "/res/pb/ProtoNet.pb").ok) {
+        state.SkipWithError("no descriptor set");
+        return;
+    }
+    testsupport::LocalHall hall({"--heartbeat-ms", "60000", "--quiet"});
+    if (!hall.started()) {
+        state.SkipWithError("stand-in did not start");
+        return;
+    }
+    int replies = 0;
+    bool connected = false;
+    auto listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        std::string(CMD::CUSTOM), [&](eng::EventCustom* e) {
+            auto* evt = Utils::utils::customEvtOf(e);
+            if (!evt) return;
+            if (evt->_cmd == CMD::SOCKET::CONNECTION_SUC) connected = true;
+            if (evt->_cmd == CMD::GATE_SERVER::RES_GET_ACCOUNTINFO) ++replies;
+        });
+    auto& director = eng::Director::getInstance();
+    auto sock = std::make_shared<PbSocket>();
+    sock->init("127.0.0.1", hall.tcpPort, 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!connected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        director.stepManual(0.001, 0.001);
+    }
+    if (!connected) {
+        state.SkipWithError("no greeting");
+        return;
+    }
+    const auto body = eng::ProtoCodec::instance().encode("ProtoNet.ReqGetAccountInfo", {{"playerId", 1}}).bytes;
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        replies = 0;
+        for (int i = 0; i < batch; ++i) sock->socketBase()->sendMsg(CMD::GATE_SERVER::REQ_GET_ACCOUNTINFO, body);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (replies < batch && std::chrono::steady_clock::now() < limit) director.stepManual(0.0001, 0.0001);
+        if (replies < batch) {
+            state.SkipWithError("replies missing");
+            break;
+        }
+        total += batch;
+    }
+    state.SetItemsProcessed(total);
+    sock->distory();
+    director.getEventDispatcher().removeEventListener(listener);
+}
+BENCHMARK(BM_PbSocketLoopbackMessages)->Arg(1)->Arg(64)->Arg(512)->UseRealTime();
+#endif
 
 }  // namespace
 
