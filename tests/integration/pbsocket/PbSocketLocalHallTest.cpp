@@ -1,6 +1,10 @@
 // The client's PbSocket against the stand-in hall TCP server on loopback: greeting, heartbeat,
 // a pushed message reaching a "CUSTOM" listener, and every way the link can be lost.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -136,14 +140,24 @@ TEST_F(PbSocketLocalHallTest, KickOutAndASilentServer) {
 }
 
 TEST_F(PbSocketLocalHallTest, RefusedConnectionIsALoss) {
-    // Nobody listens on the stand-in's port once it has stopped.
-    const int port = hall->tcpPort;
-    hall.reset();
-    sock->init("127.0.0.1", port, 8852, 2);
-    ASSERT_TRUE(waitFor(CONNECTION_LOST));
+    // A loopback port that is bound but not listening refuses every connection.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    sock->init("127.0.0.1", ntohs(addr.sin_port), 8852, 2);
+    const bool lost = waitFor(CONNECTION_LOST);
+    ::close(fd);
+    ASSERT_TRUE(lost);
     EXPECT_EQ(log.events.back().value["id"], 8852);
     EXPECT_TRUE(log.events.back().value["error"].is_string());
     EXPECT_TRUE(sock->isIdle());
+    step(10);
+    EXPECT_EQ(log.events.size(), 1u);
 }
 
 }  // namespace
