@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -282,8 +283,27 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
-void ScrollView::draw(Renderer& renderer, const AffineTransform& t, std::uint32_t flags) {
-    Layout::draw(renderer, t, flags);
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t flags) {
+    Layout::visit(renderer, parentTransform, flags);
+    if (!isVisible() || !_scrollBar || !(_dragging || _auto.active)) return;
+    AffineTransform t = parentTransform * getNodeToParentTransform();
+    Size view = getContentSize();
+    Size in = _inner->getContentSize();
+    Vec2 p = _inner->getPosition();
+    const Color4B bar{0, 0, 0, 110};
+    constexpr float kWidth = 4;
+    if (vertical(_direction) && in.height > view.height) {
+        float len = std::max(20.0f, view.height * view.height / in.height);
+        float share = -p.y / (in.height - view.height);  // 0 at the bottom end, 1 at the top
+        float y = std::clamp(share, 0.0f, 1.0f) * (view.height - len);
+        renderer.drawSolidRect({view.width - kWidth - 2, y, kWidth, len}, bar, t);
+    }
+    if (horizontal(_direction) && in.width > view.width) {
+        float len = std::max(20.0f, view.width * view.width / in.width);
+        float share = -p.x / (in.width - view.width);
+        float x = std::clamp(share, 0.0f, 1.0f) * (view.width - len);
+        renderer.drawSolidRect({x, 2, len, kWidth}, bar, t);
+    }
 }
 
 }  // namespace eng

@@ -100,7 +100,8 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
-    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    // The bar shows while the view scrolls, over the children.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t flags) override;
 
 protected:
     Vec2 minPosition() const;  // the most negative container position (bottom / right end shown)
