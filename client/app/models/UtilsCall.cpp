@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/app/manager/UiManager.h"
 #include "client/base/SocketBase.h"
 #include "client/config.h"
 #include "engine/core/Log.h"
@@ -48,7 +49,7 @@ void noArgs(const std::string& method) { both(method, {}, "()V", eng::Value::obj
 
 void toast(const std::string& text) {
     if (auto& t = toastSlot()) t(text);
-    else eng::log::info("toast: " + text);
+    else UiManager::Instance().showMsgTips(text);
 }
 
 }  // namespace

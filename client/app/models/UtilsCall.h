@@ -48,7 +48,7 @@ public:
     // The installed shell's version the gates compare with; tests try older shells.
     static std::optional<int> installVersion();
     static void setInstallVersion(std::optional<int> version);
-    // Where the "use the newest package" toast goes (the window manager's toast by default).
+    // Where the "use the newest package" toast goes (the window manager's toast unless set).
     using Toast = std::function<void(const std::string&)>;
     static void setToast(Toast toast);
 
