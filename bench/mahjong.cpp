@@ -1,8 +1,12 @@
-// Calls per second of the waiting-tile search and the rule sets, the count-based search beside
-// the backtracking reference on the same fixed-seed corpus, with the speed-up per row.
+// Calls per second of the waiting-tile search and the rule sets: the count-based search beside
+// the backtracking reference on the same fixed-seed corpus. Each row times both in turn, a
+// block of fast calls then one reference call, so that load on the machine weighs on both
+// alike; the counters give calls per second of each and the speed-up, and a summary follows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,16 +17,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 2024;
 constexpr int kPerKind = 30;
+constexpr int kFastPerReference = 16;
 
-const MahjongUtils& fastImpl() {
-    static MahjongUtils m;
-    return m;
-}
-const MahjongUtils& referenceImpl() {
-    static ReferenceMahjong r;
-    return r;
-}
-const MahjongUtils& impl(int which) { return which == 0 ? fastImpl() : referenceImpl(); }
+using Clock = std::chrono::steady_clock;
 
 const std::vector<mjcorpus::Hand>& hands(int size, int wilds) {
     static std::map<std::pair<int, int>, std::vector<mjcorpus::Hand>> cache;
@@ -31,10 +28,10 @@ const std::vector<mjcorpus::Hand>& hands(int size, int wilds) {
     return v;
 }
 
-int codeOf(int kind) {
-    if (kind > 40) return 192 + kind - 41;
-    int block = kind / 10 == 3 ? 0 : kind / 10 == 1 ? 1 : 2;
-    return block * 64 + kind % 10 - 1;
+int codeOf(int kind, int copy) {
+    int face = kind > 40 ? kind - 41 : kind % 10 - 1;
+    int block = kind > 40 ? 3 : kind / 10 == 3 ? 0 : kind / 10 == 1 ? 1 : 2;
+    return block * 64 + 16 * copy + face;
 }
 
 const std::vector<MjValues>& ruleHands() {
@@ -43,7 +40,7 @@ const std::vector<MjValues>& ruleHands() {
         for (const auto& h : hands(14, 0)) {
             MjValues codes;
             std::array<int, 48> seen{};
-            for (int k : h.kinds) codes.emplace_back(codeOf(k) + 16 * (seen[k]++ % 4));
+            for (int k : h.kinds) codes.emplace_back(codeOf(k, seen[k]++ % 4));
             out.push_back(std::move(codes));
         }
         return out;
@@ -51,99 +48,89 @@ const std::vector<MjValues>& ruleHands() {
     return v;
 }
 
-void tingCards(benchmark::State& state, int which, int wilds) {
-    const auto& mj = impl(which);
-    const auto& hs = hands(13, wilds);
-    const MjTiles rules{2};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& h = hs[i++ % hs.size()];
-        benchmark::DoNotOptimize(mj.getTingCards(h.kinds, h.ghosts, rules, true));
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
+// One call of the row on hand i of its corpus, with the given implementation.
+using Call = std::function<void(const MahjongUtils&, std::size_t)>;
 
-void betTingTiles(benchmark::State& state, int which, int wilds) {
-    const auto& mj = impl(which);
-    const auto& hs = hands(14, wilds);
-    const MjTiles rules{2};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& h = hs[i++ % hs.size()];
-        benchmark::DoNotOptimize(mj.getBetTingTiles(h.kinds, h.ghosts, rules, true));
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
-
-template <typename Call>
-void ruleSet(benchmark::State& state, int which, Call call) {
-    const auto& mj = impl(which);
-    const auto& hs = ruleHands();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(call(mj, hs[i++ % hs.size()]));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
-
-void registerAll() {
-    const char* names[] = {"fast", "reference"};
-    for (int w = 0; w <= 4; ++w)
-        for (int which = 0; which < 2; ++which)
-            benchmark::RegisterBenchmark(("getTingCards13/wilds:" + std::to_string(w) + "/" + names[which]).c_str(),
-                                         [=](benchmark::State& s) { tingCards(s, which, w); });
-    for (int w = 0; w <= 4; ++w)
-        for (int which = 0; which < 2; ++which)
-            benchmark::RegisterBenchmark(("getBetTingTiles14/wilds:" + std::to_string(w) + "/" + names[which]).c_str(),
-                                         [=](benchmark::State& s) { betTingTiles(s, which, w); });
-    const MjMelds none;
-    for (int which = 0; which < 2; ++which) {
-        benchmark::RegisterBenchmark((std::string("checkYBMJIsNeedTing/") + names[which]).c_str(), [=](benchmark::State& s) {
-            ruleSet(s, which, [&](const MahjongUtils& mj, const MjValues& h) { return mj.checkYBMJIsNeedTing(h, none); });
-        });
-    }
-    for (int which = 0; which < 2; ++which) {
-        benchmark::RegisterBenchmark((std::string("wk258BetTing/") + names[which]).c_str(), [=](benchmark::State& s) {
-            ruleSet(s, which, [&](const MahjongUtils& mj, const MjValues& h) { return mj.wk258BetTing(h, none); });
-        });
-    }
-    for (int which = 0; which < 2; ++which) {
-        benchmark::RegisterBenchmark((std::string("czmjBetTing/") + names[which]).c_str(), [=](benchmark::State& s) {
-            ruleSet(s, which, [&](const MahjongUtils& mj, const MjValues& h) { return mj.czmjBetTing(h, none); });
-        });
-    }
-}
-
-// Console output as usual, and the calls per second kept per row for the summary.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
+struct Row {
+    std::string name;
+    std::size_t corpusSize;
+    Call call;
 };
+
+std::map<std::string, std::pair<double, double>> g_rates;   // row -> fast, reference calls/s
+
+void compare(benchmark::State& state, const Row& row) {
+    static const MahjongUtils fast;
+    static const ReferenceMahjong reference;
+    double fastSeconds = 0, refSeconds = 0;
+    std::int64_t fastCalls = 0, refCalls = 0;
+    std::size_t next = 0, refNext = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int k = 0; k < kFastPerReference; ++k) row.call(fast, next++ % row.corpusSize);
+        auto t1 = Clock::now();
+        row.call(reference, refNext++ % row.corpusSize);
+        auto t2 = Clock::now();
+        fastSeconds += std::chrono::duration<double>(t1 - t0).count();
+        refSeconds += std::chrono::duration<double>(t2 - t1).count();
+        fastCalls += kFastPerReference;
+        ++refCalls;
+    }
+    double fastRate = fastSeconds > 0 ? fastCalls / fastSeconds : 0;
+    double refRate = refSeconds > 0 ? refCalls / refSeconds : 0;
+    state.counters["fast_calls/s"] = fastRate;
+    state.counters["ref_calls/s"] = refRate;
+    state.counters["speedup"] = refRate > 0 ? fastRate / refRate : 0;
+    g_rates[row.name] = {fastRate, refRate};
+}
+
+std::vector<Row> rows() {
+    std::vector<Row> r;
+    const MjTiles sevenPairs{2};
+    for (int w = 0; w <= 4; ++w) {
+        const auto& hs = hands(13, w);
+        r.push_back({"getTingCards13/wilds:" + std::to_string(w), hs.size(),
+                     [&hs, sevenPairs](const MahjongUtils& mj, std::size_t i) {
+                         benchmark::DoNotOptimize(mj.getTingCards(hs[i].kinds, hs[i].ghosts, sevenPairs, true));
+                     }});
+    }
+    for (int w = 0; w <= 4; ++w) {
+        const auto& hs = hands(14, w);
+        r.push_back({"getBetTingTiles14/wilds:" + std::to_string(w), hs.size(),
+                     [&hs, sevenPairs](const MahjongUtils& mj, std::size_t i) {
+                         benchmark::DoNotOptimize(mj.getBetTingTiles(hs[i].kinds, hs[i].ghosts, sevenPairs, true));
+                     }});
+    }
+    const auto& rh = ruleHands();
+    static const MjMelds none;
+    r.push_back({"checkYBMJIsNeedTing", rh.size(), [&rh](const MahjongUtils& mj, std::size_t i) {
+                     benchmark::DoNotOptimize(mj.checkYBMJIsNeedTing(rh[i], none));
+                 }});
+    r.push_back({"wk258BetTing", rh.size(), [&rh](const MahjongUtils& mj, std::size_t i) {
+                     benchmark::DoNotOptimize(mj.wk258BetTing(rh[i], none));
+                 }});
+    r.push_back({"czmjBetTing", rh.size(), [&rh](const MahjongUtils& mj, std::size_t i) {
+                     benchmark::DoNotOptimize(mj.czmjBetTing(rh[i], none));
+                 }});
+    return r;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    registerAll();
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-32s %14s %14s %9s\n", "row", "fast calls/s", "ref calls/s", "speed-up");
+    static const std::vector<Row> all = rows();
+    for (const Row& row : all)
+        benchmark::RegisterBenchmark(row.name.c_str(), [&row](benchmark::State& s) { compare(s, row); });
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-28s %14s %14s %9s\n", "row", "fast calls/s", "ref calls/s", "speed-up");
     bool allFast = true;
-    for (const auto& [name, rate] : reporter.rates) {
-        const std::string suffix = "/fast";
-        if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        std::string row = name.substr(0, name.size() - suffix.size());
-        auto ref = reporter.rates.find(row + "/reference");
-        if (ref == reporter.rates.end() || ref->second <= 0) continue;
-        double ratio = rate / ref->second;
+    for (const Row& row : all) {
+        auto it = g_rates.find(row.name);
+        if (it == g_rates.end() || it->second.second <= 0) continue;
+        double ratio = it->second.first / it->second.second;
         allFast = allFast && ratio >= 50.0;
-        std::printf("%-32s %14.0f %14.0f %8.1fx\n", row.c_str(), rate, ref->second, ratio);
+        std::printf("%-28s %14.0f %14.0f %8.1fx\n", row.name.c_str(), it->second.first, it->second.second, ratio);
     }
     std::printf("%s\n", allFast ? "every row at least 50x the reference" : "some rows below 50x the reference");
     benchmark::Shutdown();

@@ -6,118 +6,133 @@
 
 namespace {
 
-constexpr int kInf = 1000;
+constexpr int kCap = 15;
 
-// Open-addressed memo of per-suit needs, keyed by the suit's nine counts (3 bits each).
-class SuitMemo {
+// Open-addressed memo keyed by a part's counts (3 bits per rank). Suits form chows inside
+// ranks 1-9; honours form pungs and pairs only.
+class PartMemo {
 public:
-    SuitMemo() { rehash(1u << 14); }
+    PartMemo(int ranks, bool chows) : _ranks(ranks), _chows(chows) {
+        _needs.resize(1u << 12);
+        _infos.resize(1u << 12);
+    }
 
-    PartNeed need(std::uint32_t key) {
-        if (key == 0) return {0, 2};
-        std::size_t slot = find(key);
-        if (_keys[slot] == key + 1) return unpack(_values[slot]);
-        PartNeed n = solve(key);
-        // solve() may have grown the table: look the slot up again.
-        if ((_used + 1) * 2 > _keys.size()) rehash(_keys.size() * 2);
-        slot = find(key);
-        _keys[slot] = key + 1;
-        _values[slot] = pack(n);
-        ++_used;
-        return n;
+    PartInfo info(std::uint32_t key) {
+        Slot& s = find(_infos, key);
+        if (s.key == key + 1) return unpackInfo(s.value);
+        std::uint64_t n = need(key);
+        PartInfo info{static_cast<int>(n & 0xff), static_cast<int>(n >> 8), 0, 0};
+        for (int r = 0; r < _ranks; ++r) {
+            if (((key >> (3 * r)) & 7) >= 6) continue;   // never asked: at most 5 of a kind plus one
+            std::uint64_t more = need(key + (1u << (3 * r)));
+            if (static_cast<int>(more & 0xff) < info.melds) info.meldDown |= 1u << r;
+            if (static_cast<int>(more >> 8) < info.pair) info.pairDown |= 1u << r;
+        }
+        store(_infos, _infoUsed, key, packInfo(info));
+        return info;
     }
 
 private:
-    static std::uint16_t pack(PartNeed n) {
-        return static_cast<std::uint16_t>(n.melds | (n.pair << 8));
-    }
-    static PartNeed unpack(std::uint16_t v) { return {v & 0xff, v >> 8}; }
+    struct Slot {
+        std::uint32_t key = 0;   // key + 1, 0 = free
+        std::uint64_t value = 0;
+    };
 
-    std::size_t find(std::uint32_t key) const {
-        std::size_t mask = _keys.size() - 1;
-        std::size_t slot = (key * 2654435761u) & mask;
-        while (_keys[slot] != 0 && _keys[slot] != key + 1) slot = (slot + 1) & mask;
-        return slot;
+    static std::uint64_t packInfo(const PartInfo& i) {
+        return static_cast<std::uint64_t>(i.melds) | static_cast<std::uint64_t>(i.pair) << 8 |
+               static_cast<std::uint64_t>(i.meldDown) << 16 | static_cast<std::uint64_t>(i.pairDown) << 32;
+    }
+    static PartInfo unpackInfo(std::uint64_t v) {
+        return {static_cast<int>(v & 0xff), static_cast<int>((v >> 8) & 0xff),
+                static_cast<std::uint16_t>((v >> 16) & 0xffff), static_cast<std::uint16_t>((v >> 32) & 0xffff)};
     }
 
-    void rehash(std::size_t capacity) {
-        std::vector<std::uint32_t> oldKeys = std::move(_keys);
-        std::vector<std::uint16_t> oldValues = std::move(_values);
-        _keys.assign(capacity, 0);
-        _values.assign(capacity, 0);
-        for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-            if (oldKeys[i] == 0) continue;
-            std::size_t slot = find(oldKeys[i] - 1);
-            _keys[slot] = oldKeys[i];
-            _values[slot] = oldValues[i];
+    static Slot& find(std::vector<Slot>& table, std::uint32_t key) {
+        std::size_t mask = table.size() - 1;
+        std::size_t at = (key * 2654435761u) & mask;
+        while (table[at].key != 0 && table[at].key != key + 1) at = (at + 1) & mask;
+        return table[at];
+    }
+
+    static void store(std::vector<Slot>& table, std::size_t& used, std::uint32_t key, std::uint64_t value) {
+        if ((used + 1) * 2 > table.size()) {
+            std::vector<Slot> old(table.size() * 2);
+            old.swap(table);
+            for (const Slot& s : old)
+                if (s.key) find(table, s.key - 1) = s;
         }
+        Slot& s = find(table, key);
+        if (s.key == 0) ++used;
+        s.key = key + 1;
+        s.value = value;
+    }
+
+    // melds | pair << 8
+    std::uint64_t need(std::uint32_t key) {
+        if (key == 0) return 0 | (2u << 8);
+        Slot& s = find(_needs, key);
+        if (s.key == key + 1) return s.value;
+        std::uint64_t v = solve(key);
+        store(_needs, _needUsed, key, v);
+        return v;
     }
 
     // Every way the first tile of the lowest rank can be used: in a pung (with 0-2 more of its
     // rank), in a chow with the next ranks that are there, or as the pair; wild tiles fill the
-    // gaps. Chows stay inside ranks 1-9.
-    PartNeed solve(std::uint32_t key) {
+    // gaps.
+    std::uint64_t solve(std::uint32_t key) {
         int low = std::countr_zero(key) / 3;
         int shift = 3 * low;
         int here = (key >> shift) & 7;
         std::uint32_t one = 1u << shift;
-        PartNeed best{kInf, kInf};
+        int melds = kCap, pair = kCap;
         auto meld = [&](int cost, std::uint32_t rest) {
-            PartNeed sub = need(rest);
-            best.melds = std::min(best.melds, cost + sub.melds);
-            best.pair = std::min(best.pair, cost + sub.pair);
+            std::uint64_t sub = need(rest);
+            melds = std::min(melds, cost + static_cast<int>(sub & 0xff));
+            pair = std::min(pair, cost + static_cast<int>(sub >> 8));
         };
         for (int more = 0; more <= std::min(here - 1, 2); ++more) meld(2 - more, key - (more + 1) * one);
-        int next = low + 1 <= 8 ? (key >> (shift + 3)) & 7 : 0;
-        int after = low + 2 <= 8 ? (key >> (shift + 6)) & 7 : 0;
-        if (low <= 6) {
-            if (next && after) meld(0, key - one - (one << 3) - (one << 6));
-            if (next) meld(1, key - one - (one << 3));
-            if (after) meld(1, key - one - (one << 6));
-        } else if (low == 7 && next) {
-            meld(1, key - one - (one << 3));
+        if (_chows) {
+            int next = low + 1 < _ranks ? (key >> (shift + 3)) & 7 : 0;
+            int after = low + 2 < _ranks ? (key >> (shift + 6)) & 7 : 0;
+            if (low <= 6) {
+                if (next && after) meld(0, key - one - (one << 3) - (one << 6));
+                if (next) meld(1, key - one - (one << 3));
+                if (after) meld(1, key - one - (one << 6));
+            } else if (low == 7 && next) {
+                meld(1, key - one - (one << 3));
+            }
         }
-        if (here >= 2) best.pair = std::min(best.pair, need(key - 2 * one).melds);
-        best.pair = std::min(best.pair, 1 + need(key - one).melds);
-        return best;
+        if (here >= 2) pair = std::min(pair, static_cast<int>(need(key - 2 * one) & 0xff));
+        pair = std::min(pair, 1 + static_cast<int>(need(key - one) & 0xff));
+        return static_cast<std::uint64_t>(std::min(melds, kCap)) | static_cast<std::uint64_t>(std::min(pair, kCap)) << 8;
     }
 
-    std::vector<std::uint32_t> _keys;   // key + 1, 0 = free
-    std::vector<std::uint16_t> _values;
-    std::size_t _used = 0;
+    int _ranks;
+    bool _chows;
+    std::vector<Slot> _needs, _infos;
+    std::size_t _needUsed = 0, _infoUsed = 0;
 };
 
-SuitMemo& memo() {
-    thread_local SuitMemo m;
+// The tile logic runs on the main loop only, like everything else in the client.
+PartMemo& suitMemo() {
+    static PartMemo m(9, true);
     return m;
 }
 
-int honourMeldCost(int c) { return (3 - c % 3) % 3; }
+PartMemo& honourMemo() {
+    static PartMemo m(7, false);
+    return m;
+}
 
 }  // namespace
 
-int HandShape::indexOf(int kind) {
-    if (kind >= 11 && kind <= 39) {
-        int rank = kind % 10;
-        if (rank == 0) return -1;
-        return (kind / 10 - 1) * 9 + rank - 1;
-    }
-    if (kind >= 41 && kind <= 47) return 27 + kind - 41;
-    return -1;
-}
-
-int HandShape::kindAt(int index) {
-    if (index < 27) return (index / 9 + 1) * 10 + index % 9 + 1;
-    return 41 + index - 27;
-}
-
-std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds,
-                                              int maxCount) {
+std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds, int maxCount) {
     HandShape shape;
     std::array<int, kKinds> held{};
     for (int kind : kinds) {
         int idx = indexOf(kind);
-        if (idx < 0 || ++held[idx] > maxCount) return std::nullopt;
+        if (idx < 0 || ++held[idx] > std::min(maxCount, 6)) return std::nullopt;
         if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end())
             ++shape._wilds;
         else
@@ -126,46 +141,50 @@ std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTile
     return shape;
 }
 
-PartNeed HandShape::partNeed(int part) const {
-    if (part < 3) {
+HandShape HandShape::fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds) {
+    HandShape shape;
+    shape._counts = counts;
+    shape._wilds = wilds;
+    for (int part = 0, i = 0; part < kParts; ++part) {
+        const int ranks = part < 3 ? 9 : 7;
         std::uint32_t key = 0;
-        for (int r = 0; r < 9; ++r) key |= static_cast<std::uint32_t>(_counts[part * 9 + r]) << (3 * r);
-        return memo().need(key);
+        int size = 0;
+        for (int r = 0; r < ranks; ++r, ++i) {
+            const std::uint32_t c = counts[i];
+            key |= c << (3 * r);
+            size += static_cast<int>(c);
+            shape._odd |= std::uint64_t{c & 1} << i;
+        }
+        shape._partKey[part] = key;
+        shape._partSize[part] = size;
+        shape._size += size;
     }
-    PartNeed n{0, 0};
-    int pairDelta = 2;   // a pair of two wild tiles
-    for (int i = 27; i < kKinds; ++i) {
-        int c = _counts[i];
-        if (c == 0) continue;
-        int meld = honourMeldCost(c);
-        n.melds += meld;
-        int pair = honourMeldCost(c - 1) + 1;
-        if (c >= 2) pair = std::min(pair, honourMeldCost(c - 2));
-        pairDelta = std::min(pairDelta, pair - meld);
-    }
-    n.pair = n.melds + pairDelta;
-    return n;
+    return shape;
+}
+
+PartInfo HandShape::lookUp(int part, std::uint32_t key) {
+    return part < 3 ? suitMemo().info(key) : honourMemo().info(key);
 }
 
 bool HandShape::partComplete(int part) const {
     int m = _partSize[part] % 3;
     if (m == 1) return false;
-    PartNeed n = partNeed(part);
+    PartInfo n = partInfo(part);
     return m == 0 ? n.melds == 0 : n.pair == 0;
 }
 
-int HandShape::handNeed(const std::array<PartNeed, kParts>& needs) {
+int HandShape::handNeed(const std::array<PartInfo, kParts>& parts) {
     int melds = 0;
-    for (const auto& n : needs) melds += n.melds;
-    int best = kInf;
-    for (const auto& n : needs) best = std::min(best, melds - n.melds + n.pair);
+    for (const auto& n : parts) melds += n.melds;
+    int best = 4 * kCap;
+    for (const auto& n : parts) best = std::min(best, melds - n.melds + n.pair);
     return best;
 }
 
 bool HandShape::completeWith(int g) const {
-    std::array<PartNeed, kParts> needs;
-    for (int p = 0; p < kParts; ++p) needs[p] = partNeed(p);
-    int need = handNeed(needs);
+    std::array<PartInfo, kParts> parts;
+    for (int p = 0; p < kParts; ++p) parts[p] = partInfo(p);
+    int need = handNeed(parts);
     return need <= g && (g - need) % 3 == 0;
 }
 

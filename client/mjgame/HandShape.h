@@ -1,54 +1,116 @@
 #pragma once
 // A hand as counts per tile kind, and the question the wait search asks of it: can these
-// tiles, with so many wild tiles, become melds and one pair? The suits are answered one at a
-// time from memoised per-suit results, so a wait search costs a few table look-ups per
-// candidate instead of a backtracking search per candidate.
+// tiles, with so many wild tiles, become melds and one pair? Each part of the hand (a suit, or
+// the honours) is answered from memoised per-part results that also tell, for every kind of
+// the part, what one more tile of it would need; a wait search then costs a few look-ups per
+// hand instead of a backtracking search per candidate.
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "client/mjgame/MjTypes.h"
 
-// Least number of wild tiles that turn one part of a hand (a suit or the honours) into melds
-// only, and into melds plus the one pair.
-struct PartNeed {
+// Least number of wild tiles that turn one part into melds only, and into melds plus the one
+// pair; and, per rank of the part, whether one more tile of that rank lowers each need by one
+// (bit set) or raises it by two (bit clear). Needs are capped at 15, more than any hand holds.
+struct PartInfo {
     int melds = 0;
     int pair = 0;
+    std::uint16_t meldDown = 0;
+    std::uint16_t pairDown = 0;
+
+    int meldsWith(int rank) const { return (meldDown >> rank) & 1 ? melds - 1 : std::min(melds + 2, 15); }
+    int pairWith(int rank) const { return (pairDown >> rank) & 1 ? pair - 1 : std::min(pair + 2, 15); }
 };
 
 class HandShape {
+    static constexpr std::array<std::int8_t, 48> kIndexOfKind = [] {
+        std::array<std::int8_t, 48> t{};
+        for (int k = 0; k < 48; ++k) {
+            int idx = -1;
+            if (k >= 11 && k <= 39 && k % 10 != 0) idx = (k / 10 - 1) * 9 + k % 10 - 1;
+            if (k >= 41 && k <= 47) idx = 27 + k - 41;
+            t[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(idx);
+        }
+        return t;
+    }();
+
+    static constexpr std::array<std::uint8_t, 34> kKindAt = [] {
+        std::array<std::uint8_t, 34> t{};
+        for (int i = 0; i < 34; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? (i / 9 + 1) * 10 + i % 9 + 1 : 41 + i - 27);
+        return t;
+    }();
+    static constexpr std::array<std::uint8_t, 34> kPartOf = [] {
+        std::array<std::uint8_t, 34> t{};
+        for (int i = 0; i < 34; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i / 9 : 3);
+        return t;
+    }();
+    static constexpr std::array<std::uint8_t, 34> kRankOf = [] {
+        std::array<std::uint8_t, 34> t{};
+        for (int i = 0; i < 34; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i % 9 : i - 27);
+        return t;
+    }();
+
 public:
     static constexpr int kKinds = 34;
     static constexpr int kParts = 4;   // 1x, 2x, 3x suits, honours
 
-    static int indexOf(int kind);      // 0-33, -1 for anything that is not a tile kind
-    static int kindAt(int index);
-    static int partOf(int index) { return index < 27 ? index / 9 : 3; }
+    // 0-33, -1 for anything that is not a tile kind.
+    static int indexOf(int kind) {
+        return kind >= 0 && kind < 48 ? kIndexOfKind[static_cast<std::size_t>(kind)] : -1;
+    }
+    static int kindAt(int index) { return kKindAt[static_cast<std::size_t>(index)]; }
+    static int partOf(int index) { return kPartOf[static_cast<std::size_t>(index)]; }
+    static int rankOf(int index) { return kRankOf[static_cast<std::size_t>(index)]; }
 
     // Kinds split into counts and wild tiles (kinds listed in ghostKinds). Empty when a value
-    // is not a tile kind or a kind is held more than maxCount times.
-    static std::optional<HandShape> fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds,
-                                              int maxCount);
+    // is not a tile kind or a kind is held more than maxCount times (at most 6).
+    static std::optional<HandShape> fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds, int maxCount);
+    // Counts per index (at most 6 each), wild tiles apart.
+    static HandShape fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds);
 
     int count(int index) const { return _counts[index]; }
     void add(int index, int delta) {
         _counts[index] = static_cast<std::uint8_t>(_counts[index] + delta);
-        _partSize[partOf(index)] += delta;
+        const int part = partOf(index);
+        const std::uint32_t unit = 1u << (3 * rankOf(index));
+        _partKey[part] = delta >= 0 ? _partKey[part] + unit * static_cast<std::uint32_t>(delta)
+                                    : _partKey[part] - unit * static_cast<std::uint32_t>(-delta);
+        _partSize[part] += delta;
         _size += delta;
+        if (delta & 1) _odd ^= std::uint64_t{1} << index;
+    }
+    // One more tile of a kind held fewer than limit times; false (and nothing changed) otherwise.
+    bool addTile(int index, int limit) {
+        if (_counts[index] >= limit) return false;
+        ++_counts[index];
+        const int part = kPartOf[static_cast<std::size_t>(index)];
+        _partKey[part] += 1u << (3 * kRankOf[static_cast<std::size_t>(index)]);
+        ++_partSize[part];
+        ++_size;
+        _odd ^= std::uint64_t{1} << index;
+        return true;
     }
     int size() const { return _size; }            // tiles counted, wild tiles excluded
     int wilds() const { return _wilds; }
     void setWilds(int g) { _wilds = g; }
     int partSize(int part) const { return _partSize[part]; }
+    // Kinds held an odd number of times, a bit per index.
+    std::uint64_t oddKinds() const { return _odd; }
 
-    PartNeed partNeed(int part) const;
+    PartInfo partInfo(int part) const {
+        // An empty part needs nothing for melds and two wild tiles for the pair; one tile of
+        // any rank makes that two for melds and one for the pair.
+        if (_partKey[part] == 0) return {0, 2, 0, static_cast<std::uint16_t>(part < 3 ? 0x1ff : 0x7f)};
+        return lookUp(part, _partKey[part]);
+    }
     // The part's tiles alone form a complete group without wild tiles: melds for a size of
     // 3n, melds and a pair for 3n+2.
     bool partComplete(int part) const;
 
-    // Least wild tiles for the whole hand to become melds and one pair, given the needs of
-    // its four parts; also true when the leftover wild tiles cannot form whole melds.
-    static int handNeed(const std::array<PartNeed, kParts>& needs);
+    // Least wild tiles for the whole hand to become melds and one pair.
+    static int handNeed(const std::array<PartInfo, kParts>& parts);
     bool completeWith(int g) const;
     // The tiles of the parts in mask (bit per part) form melds, plus the pair when their
     // number is 3n+2, without wild tiles.
@@ -58,8 +120,12 @@ public:
     void appendPartKinds(int part, MjTiles& out) const;
 
 private:
+    static PartInfo lookUp(int part, std::uint32_t key);
+
     std::array<std::uint8_t, kKinds> _counts{};
+    std::array<std::uint32_t, kParts> _partKey{};   // 3 bits per rank
     std::array<int, kParts> _partSize{};
     int _size = 0;
     int _wilds = 0;
+    std::uint64_t _odd = 0;
 };

@@ -68,7 +68,10 @@ int MahjongUtils::changeTileNum(int code) const {
     }
 }
 
-void MahjongUtils::setCardStore(MjTiles kinds) { _cardStore = std::move(kinds); }
+void MahjongUtils::setCardStore(MjTiles kinds) {
+    _cardStore = std::move(kinds);
+    _cardStoreIsAllKinds = _cardStore == TileCounts::kinds();
+}
 
 void MahjongUtils::removeHandsTileOne(MjTiles& hand, const MjTiles& values) const {
     for (int v : values) {

@@ -119,6 +119,7 @@ public:
 
 private:
     MjTiles _cardStore;
+    bool _cardStoreIsAllKinds = true;   // the default list: waits can be read off a bit set
 };
 
 extern MahjongUtils mahjongUtils;

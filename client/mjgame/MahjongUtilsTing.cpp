@@ -2,6 +2,8 @@
 // judged from per-suit results, never by a backtracking search over the list.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "client/mjgame/HandShape.h"
 #include "client/mjgame/MahjongUtils.h"
@@ -45,64 +47,158 @@ MjTiles addCandidates(const MjTiles& group) {
     return order;
 }
 
+// Waits in the order found, each once.
+class WaitList {
+public:
+    explicit WaitList(std::size_t expected) { out.reserve(expected); }
+    void add(int kind) { add(kind, HandShape::indexOf(kind)); }
+    void add(int kind, int idx) {
+        if (idx >= 0) {
+            if ((_seen >> idx) & 1) return;
+            _seen |= std::uint64_t{1} << idx;
+        } else if (std::find(out.begin(), out.end(), kind) != out.end()) {
+            return;
+        }
+        out.push_back(kind);
+    }
+    // Adds the candidates whose index is set in passing, in list order; values that are not
+    // tiles never pass.
+    void addPassing(const MjTiles& candidates, bool allKinds, std::uint64_t passing) {
+        const std::size_t start = out.size();
+        if (allKinds) {
+            // The 34 kinds in ascending order are the indexes in order.
+            passing &= ~_seen;
+            _seen |= passing;
+            for (; passing; passing &= passing - 1) out.push_back(HandShape::kindAt(std::countr_zero(passing)));
+            return;
+        }
+        out.resize(start + candidates.size());
+        int* w = out.data() + start;
+        for (int c : candidates) {
+            const int idx = HandShape::indexOf(c);
+            if (idx < 0) continue;
+            const std::uint64_t bit = std::uint64_t{1} << idx;
+            if ((passing & bit) && !(_seen & bit)) {
+                _seen |= bit;
+                *w++ = c;
+            }
+        }
+        out.resize(static_cast<std::size_t>(w - out.data()));
+    }
+
+    MjTiles out;
+
+private:
+    std::uint64_t _seen = 0;
+};
+
+using PartInfos = std::array<PartInfo, HandShape::kParts>;
+
 // Waits without wild tiles: the one group that is not complete, or else the groups holding a
-// pair, take the new tile.
-MjTiles waitsWithoutWilds(const HandShape& shape) {
-    int pairGroups = 0;
-    for (int p = 0; p < HandShape::kParts; ++p)
-        if (shape.partSize(p) % 3 == 2) ++pairGroups;
-    if (pairGroups > 2) return {};
-    int failed = -1, failures = 0;
+// pair, take the new tile; candidates are tried in the order of a list that receives each
+// kind of those groups and its neighbours at its front.
+void waitsWithoutWilds(const HandShape& shape, const PartInfos& info, WaitList& out) {
+    int pairGroups = 0, failures = 0, failed = -1;
     for (int p = 0; p < HandShape::kParts; ++p) {
-        if (!shape.partComplete(p)) {
-            failed = p;
+        int res = shape.partSize(p) % 3;
+        if (res == 2) ++pairGroups;
+        bool complete = res == 0 ? info[p].melds == 0 : res == 2 && info[p].pair == 0;
+        if (!complete) {
             ++failures;
+            failed = p;
         }
     }
+    if (pairGroups > 2 || failures > 1) return;
     unsigned mask = 0;
     if (failures == 1) {
         mask = 1u << failed;
-    } else if (failures == 0) {
+    } else {
         for (int p = 0; p < HandShape::kParts; ++p)
             if (shape.partSize(p) % 3 == 2) mask |= 1u << p;
-    } else {
-        return {};
     }
-    MjTiles target;
+    std::array<int, HandShape::kKinds> order;
+    int n = 0;
+    std::uint64_t seen = 0;
+    auto put = [&](int idx) {
+        if (!((seen >> idx) & 1)) {
+            seen |= std::uint64_t{1} << idx;
+            order[n++] = idx;
+        }
+    };
+    for (int i = 0; i < HandShape::kKinds; ++i) {
+        if (!shape.count(i) || !(mask & (1u << HandShape::partOf(i)))) continue;
+        put(i);
+        if (i >= 27) continue;
+        int rank = i % 9;
+        if (rank == 0) {
+            put(i + 1);
+        } else if (rank == 8) {
+            put(i - 1);
+        } else {
+            put(i - 1);
+            put(i + 1);
+        }
+    }
+    int total = 0;
     for (int p = 0; p < HandShape::kParts; ++p)
-        if (mask & (1u << p)) shape.appendPartKinds(p, target);
-    MjTiles waits;
-    for (int t : addCandidates(target)) {
-        int idx = HandShape::indexOf(t);
-        if (idx < 0) continue;
-        HandShape with = shape;
-        with.add(idx, 1);
-        if (with.partsComplete(mask | (1u << HandShape::partOf(idx)))) waits.push_back(t);
+        if (mask & (1u << p)) total += shape.partSize(p);
+    ++total;
+    if (total % 3 == 1) return;
+    const int pairsWanted = total % 3 == 2 ? 1 : 0;
+    for (int k = n - 1; k >= 0; --k) {
+        int idx = order[k];
+        int q = HandShape::partOf(idx), rank = HandShape::rankOf(idx);
+        int pairs = 0;
+        bool ok = true;
+        for (int p = 0; ok && p < HandShape::kParts; ++p) {
+            if (!(mask & (1u << p))) continue;
+            int size = shape.partSize(p) + (p == q ? 1 : 0);
+            int res = size % 3;
+            int melds = p == q ? info[p].meldsWith(rank) : info[p].melds;
+            int pair = p == q ? info[p].pairWith(rank) : info[p].pair;
+            if (res == 1) ok = false;
+            else if (res == 2) ok = ++pairs <= pairsWanted && pair == 0;
+            else ok = melds == 0;
+        }
+        if (ok && pairs == pairsWanted) out.add(HandShape::kindAt(idx), idx);
     }
-    return waits;
 }
 
-// Waits with wild tiles: every candidate, as an ordinary tile, that the wild tiles then complete.
-void waitsWithWilds(const HandShape& shape, const MjTiles& candidates, MjTiles& out) {
-    std::array<PartNeed, HandShape::kParts> needs;
-    for (int p = 0; p < HandShape::kParts; ++p) needs[p] = shape.partNeed(p);
-    int g = shape.wilds();
-    for (int c : candidates) {
-        int idx = HandShape::indexOf(c);
-        if (idx < 0) continue;   // not a tile: never a wait
-        HandShape with = shape;
-        with.add(idx, 1);
-        int part = HandShape::partOf(idx);
-        auto changed = needs;
-        changed[part] = with.partNeed(part);
-        int need = HandShape::handNeed(changed);
-        if (need <= g && (g - need) % 3 == 0) merge(out, c);
+// Waits with wild tiles: every candidate, as an ordinary tile, that the wild tiles then
+// complete, in candidate-list order. Per part, the ranks that pass are found at once from
+// the part's needs and how one more tile moves them.
+void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles& candidates, bool allKinds,
+                    WaitList& out) {
+    const int g = shape.wilds();
+    int melds = 0;
+    for (const auto& i : info) melds += i.melds;
+    std::array<unsigned, HandShape::kParts> pass{};
+    for (int q = 0; q < HandShape::kParts; ++q) {
+        int pairElsewhere = 15;
+        for (int p = 0; p < HandShape::kParts; ++p)
+            if (p != q) pairElsewhere = std::min(pairElsewhere, info[p].pair - info[p].melds);
+        const int base = melds - info[q].melds;
+        const unsigned ranks = q < 3 ? 0x1ffu : 0x7fu;
+        for (int meldDown = 0; meldDown < 2; ++meldDown) {
+            for (int pairDown = 0; pairDown < 2; ++pairDown) {
+                int m = meldDown ? info[q].melds - 1 : std::min(info[q].melds + 2, 15);
+                int pr = pairDown ? info[q].pair - 1 : std::min(info[q].pair + 2, 15);
+                int need = std::min(base + pr, base + m + pairElsewhere);
+                if (need > g || (g - need) % 3 != 0) continue;
+                unsigned md = meldDown ? info[q].meldDown : ~static_cast<unsigned>(info[q].meldDown);
+                unsigned pd = pairDown ? info[q].pairDown : ~static_cast<unsigned>(info[q].pairDown);
+                pass[q] |= md & pd & ranks;
+            }
+        }
     }
+    const std::uint64_t passing = std::uint64_t{pass[0]} | std::uint64_t{pass[1]} << 9 |
+                                  std::uint64_t{pass[2]} << 18 | std::uint64_t{pass[3]} << 27;
+    out.addPassing(candidates, allKinds, passing);
 }
 
 // Thirteen orphans: with the new tile, every tile held is an orphan, none three times and at
 // most one twice; wild tiles stand in for the orphans still missing (and the pair).
-void orphanWaits(const HandShape& shape, MjTiles& out) {
+void orphanWaits(const HandShape& shape, WaitList& out) {
     std::array<bool, HandShape::kKinds> orphan{};
     for (int k : kOrphans) orphan[HandShape::indexOf(k)] = true;
     for (int i = 0; i < HandShape::kKinds; ++i)
@@ -116,20 +212,41 @@ void orphanWaits(const HandShape& shape, MjTiles& out) {
             if (c == 2) ++pairs;
             if (c > 2) ok = false;
         }
-        if (ok && pairs <= 1 && shape.wilds() == missing + 1 - pairs) merge(out, t);
+        if (ok && pairs <= 1 && shape.wilds() == missing + 1 - pairs) out.add(t);
     }
 }
 
+// The hand in counts; empty for a value that is not a tile or a fifth tile of a kind.
 std::optional<HandShape> shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds,
                                  bool isKind) {
-    MjTiles kinds;
-    kinds.reserve(hand.size());
-    for (int v : hand) {
-        if (!isKind && v < 0) return std::nullopt;
-        kinds.push_back(isKind ? v : mj.changeTileNum(v));
+    std::uint64_t ghosts = 0;
+    for (int k : ghostKinds) {
+        int idx = HandShape::indexOf(k);
+        if (idx >= 0) ghosts |= std::uint64_t{1} << idx;
     }
-    // Four tiles carry each kind; a fifth is no hand.
-    return HandShape::fromKinds(kinds, ghostKinds, 4);
+    HandShape shape;
+    for (int v : hand) {
+        int kind = isKind ? v : (v < 0 ? -1 : mj.changeTileNum(v));
+        int idx = HandShape::indexOf(kind);
+        // Four tiles carry each kind; a fifth is no hand.
+        if (idx < 0 || !shape.addTile(idx, 4)) return std::nullopt;
+    }
+    int wilds = 0;
+    for (; ghosts; ghosts &= ghosts - 1) {
+        int idx = std::countr_zero(ghosts);
+        int c = shape.count(idx);
+        if (!c) continue;
+        wilds += c;
+        shape.add(idx, -c);
+    }
+    shape.setWilds(wilds);
+    return shape;
+}
+
+PartInfos infosOf(const HandShape& shape) {
+    PartInfos info;
+    for (int p = 0; p < HandShape::kParts; ++p) info[p] = shape.partInfo(p);
+    return info;
 }
 
 std::optional<HandShape> shapeOfGroups(std::initializer_list<const MjTiles*> groups, int maxCount) {
@@ -138,46 +255,40 @@ std::optional<HandShape> shapeOfGroups(std::initializer_list<const MjTiles*> gro
     return HandShape::fromKinds(all, {}, maxCount);
 }
 
-}  // namespace
-
-namespace mjsearch {
-
 // The search on a hand already in counts, shared by getTingCards and getBetTingTiles.
-MjTiles tingOfShape(const HandShape& shape, int handSize, bool sevenPairs, bool orphans,
-                    const MjTiles& cardStore) {
-    MjTiles result;
-    int g = shape.wilds();
+MjTiles tingOfShape(const HandShape& shape, const PartInfos& info, int handSize, bool sevenPairs, bool orphans,
+                    const MjTiles& cardStore, bool allKinds) {
+    WaitList result(cardStore.size());
+    const int g = shape.wilds();
     if (sevenPairs && handSize == 13) {
-        MjTiles unpaired;
-        for (int i = 0; i < HandShape::kKinds; ++i)
-            if (shape.count(i) % 2) unpaired.push_back(HandShape::kindAt(i));
-        int u = static_cast<int>(unpaired.size());
+        std::uint64_t odd = shape.oddKinds();
+        int u = 0;
+        for (std::uint64_t bits = odd; bits; bits &= bits - 1) ++u;
         if (u < g) {
-            for (int k : cardStore) merge(result, k);
-            if (result.size() == cardStore.size()) return result;
+            for (int k : cardStore) result.add(k);
+            if (result.out.size() == cardStore.size()) return std::move(result.out);
         } else if (u == g + 1) {
-            for (int k : unpaired) merge(result, k);
-            if (result.size() == cardStore.size()) return result;
+            for (; odd; odd &= odd - 1) result.add(HandShape::kindAt(std::countr_zero(odd)));
+            if (result.out.size() == cardStore.size()) return std::move(result.out);
         }
     }
     if (orphans && handSize == 13) orphanWaits(shape, result);
-    if (g == 0) {
-        for (int k : waitsWithoutWilds(shape)) merge(result, k);
-    } else {
-        waitsWithWilds(shape, cardStore, result);
-    }
-    return result;
+    if (g == 0)
+        waitsWithoutWilds(shape, info, result);
+    else
+        waitsWithWilds(shape, info, cardStore, allKinds, result);
+    return std::move(result.out);
 }
 
-}  // namespace mjsearch
+}  // namespace
 
 MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
                                    bool isKind) const {
     if (hand.size() % 3 != 1 || hand.size() > 13) return {};
     auto shape = shapeOf(*this, hand, ghostKinds, isKind);
     if (!shape) return {};
-    return mjsearch::tingOfShape(*shape, static_cast<int>(hand.size()), hasRule(rules, 2), hasRule(rules, 3),
-                                 _cardStore);
+    return tingOfShape(*shape, infosOf(*shape), static_cast<int>(hand.size()), hasRule(rules, 2), hasRule(rules, 3),
+                       _cardStore, _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
@@ -185,21 +296,26 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
     if (hand.size() % 3 != 2 || hand.size() > 14) return {};
     auto shape = shapeOf(*this, hand, ghostKinds, isKind);
     if (!shape) return {};
-    bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
-    int size = static_cast<int>(hand.size()) - 1;
+    const bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
+    const int size = static_cast<int>(hand.size()) - 1;
+    const PartInfos info = infosOf(*shape);
     std::vector<BetCanTing> records;
-    std::array<bool, HandShape::kKinds> tried{};
+    std::uint64_t tried = 0;
     for (int v : hand) {
         int kind = isKind ? v : changeTileNum(v);
         int idx = HandShape::indexOf(kind);
-        if (tried[idx]) continue;
-        tried[idx] = true;
+        if ((tried >> idx) & 1) continue;
+        tried |= std::uint64_t{1} << idx;
         HandShape rest = *shape;
-        if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end())
+        PartInfos restInfo = info;
+        if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end()) {
             rest.setWilds(rest.wilds() - 1);
-        else
+        } else {
             rest.add(idx, -1);
-        MjTiles ting = mjsearch::tingOfShape(rest, size, seven, orphans, _cardStore);
+            int part = HandShape::partOf(idx);
+            restInfo[part] = rest.partInfo(part);
+        }
+        MjTiles ting = tingOfShape(rest, restInfo, size, seven, orphans, _cardStore, _cardStoreIsAllKinds);
         if (!ting.empty()) records.push_back({kind, std::move(ting)});
     }
     return records;
@@ -266,7 +382,7 @@ bool MahjongUtils::checkHZSingle(int size, int wilds, const MjTiles& kinds) cons
 }
 
 MjTiles MahjongUtils::checkAddCanHu(const MjTiles& group) const {
-    auto shape = HandShape::fromKinds(group, {}, 6);
+    auto shape = HandShape::fromKinds(group, {}, 5);
     if (!shape) return {};
     MjTiles waits;
     for (int t : addCandidates(group)) {
@@ -285,19 +401,21 @@ void MahjongUtils::contactTingTiles(const MjTiles& group, MjTiles& out) const {
 
 MjTiles MahjongUtils::checkTingNotGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
                                         const MjTiles& other, const MjTiles&) const {
-    auto shape = shapeOfGroups({&suit1, &suit2, &suit3, &other}, 6);
+    auto shape = shapeOfGroups({&suit1, &suit2, &suit3, &other}, 5);
     if (!shape) return {};
-    return waitsWithoutWilds(*shape);
+    WaitList waits(HandShape::kKinds);
+    waitsWithoutWilds(*shape, infosOf(*shape), waits);
+    return std::move(waits.out);
 }
 
 MjTiles MahjongUtils::checkTingHasGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
                                         const MjTiles& other, const MjTiles& wild, const MjTiles&) const {
-    auto shape = shapeOfGroups({&suit1, &suit2, &suit3, &other}, 6);
+    auto shape = shapeOfGroups({&suit1, &suit2, &suit3, &other}, 5);
     if (!shape) return {};
     shape->setWilds(static_cast<int>(wild.size()));
-    MjTiles waits;
-    waitsWithWilds(*shape, _cardStore, waits);
-    return waits;
+    WaitList waits(_cardStore.size());
+    waitsWithWilds(*shape, infosOf(*shape), _cardStore, _cardStoreIsAllKinds, waits);
+    return std::move(waits.out);
 }
 
 MjTiles MahjongUtils::ting7Dui(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
