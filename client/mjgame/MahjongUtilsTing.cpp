@@ -14,9 +14,6 @@ constexpr std::array<int, 13> kOrphans{11, 19, 21, 29, 31, 39, 41, 42, 43, 44, 4
 
 bool hasRule(const MjTiles& rules, int rule) { return std::find(rules.begin(), rules.end(), rule) != rules.end(); }
 
-void merge(MjTiles& out, int kind) {
-    if (std::find(out.begin(), out.end(), kind) == out.end()) out.push_back(kind);
-}
 
 // Kinds worth trying on a group: each kind with its neighbours, in the order of a list that
 // receives each new candidate at its front.
