@@ -18,7 +18,7 @@ ArmatureDataStore::AtlasLoader& atlasLoader() {
 
 // Keys are compared without the export extension, so "a/B" and "a/B.json" are one file.
 std::string keyOf(const std::string& file) {
-    for (const char* ext : {".json", ".ExportJson", ".exportjson", ".csb"}) {
+    for (const char* ext : {".json", ".ExportJson", ".exportjson", ".csb", ".xml"}) {
         std::string e(ext);
         if (file.size() > e.size() && file.compare(file.size() - e.size(), e.size(), e) == 0)
             return file.substr(0, file.size() - e.size());

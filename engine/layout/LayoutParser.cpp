@@ -234,6 +234,13 @@ std::optional<Fault> parseNode(const Value& obj, const std::string& where, Layou
     return std::nullopt;
 }
 
+bool hasInclude(const LayoutNodeData& n) {
+    if (n.type == "Include") return true;
+    for (const auto& c : n.children)
+        if (hasInclude(c)) return true;
+    return false;
+}
+
 std::optional<TimelineProperty> propertyOf(const std::string& s) {
     static const std::map<std::string, TimelineProperty, std::less<>> m = {
         {"position", TimelineProperty::Position}, {"scale", TimelineProperty::Scale},
@@ -355,7 +362,8 @@ std::optional<Fault> parseTimeline(const Value& obj, const LayoutNodeData& root,
                 if (!t["target"].is_string()) return Fault{at + ": \"target\" must be a text"};
                 track.target = t["target"].get<std::string>();
             }
-            if (!LayoutParser::findTarget(root, track.target))
+            // Nodes inside an Include are only known once built; those names are checked then.
+            if (!LayoutParser::findTarget(root, track.target) && !hasInclude(root))
                 return Fault{at + ": no node \"" + track.target + "\" in the layout"};
             auto prop = t.contains("property") && t["property"].is_string()
                             ? propertyOf(t["property"].get<std::string>())

@@ -30,7 +30,7 @@ void ResFileReader::setReader(Reader reader) { customReader() = std::move(reader
 
 std::vector<std::string> ResFileReader::candidates(const std::string& name) {
     if (endsWith(name, ".json")) return {name};
-    for (const char* ext : {".csb", ".ExportJson", ".exportjson"})
+    for (const char* ext : {".csb", ".ExportJson", ".exportjson", ".xml"})
         if (endsWith(name, ext)) return {name, name.substr(0, name.size() - std::string(ext).size()) + ".json"};
     return {name + ".json"};
 }

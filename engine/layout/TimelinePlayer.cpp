@@ -1,5 +1,6 @@
 #include "engine/layout/TimelinePlayer.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 
@@ -60,7 +61,11 @@ void TimelinePlayer::startWithTarget(Node* target) {
     if (!target) return;
     for (const TimelineTrack& t : _data.tracks) {
         Node* n = resolve(*target, t.target);
-        if (n) _bound.push_back({&t, n->weak_from_this(), {}});
+        if (n) {
+            _bound.push_back({&t, n->weak_from_this(), {}});
+        } else {
+            log::warn("timeline target not found: " + t.target);
+        }
     }
     apply();
 }
