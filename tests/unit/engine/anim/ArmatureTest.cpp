@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 using namespace eng;
@@ -111,4 +112,16 @@ TEST_F(ArmatureFixture, ArmatureNodeReportsCompletionOnTheManualClock) {
     EXPECT_EQ(seen, (std::vector<std::string>{"0:hit", "1:hit"}));
     EXPECT_EQ(arm->getParent(), nullptr);
     Director::resetForTests();
+}
+
+TEST(InstalledArmatures, ExportsTheWindowsNameParse) {
+    for (const char* file : {"hall/move/TLY_DT", "hall/move/CHE0", "hall/move/JINBIFEI", "mjgame/move/ChiPengGangHu"}) {
+        std::ifstream in(std::string(HALL_SOURCE_DIR) + "/res/" + file + ".json");
+        ASSERT_TRUE(in) << file;
+        std::vector<std::shared_ptr<ArmatureData>> out;
+        auto r = ArmatureDataStore::parse(std::string(std::istreambuf_iterator<char>(in), {}), out);
+        EXPECT_TRUE(r) << file << ": " << r.error;
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0]->name, std::string(file).substr(std::string(file).rfind('/') + 1));
+    }
 }
