@@ -1,0 +1,179 @@
+#include "client/rcs/displayUtils.h"
+
+#include <span>
+
+#include "client/rcs/lfsEx.h"
+#include "engine/action/Blink.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/cache/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Md5.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace Utils::displayUtils {
+
+namespace {
+
+constexpr std::string_view kNodeName = "webimg";
+
+std::vector<std::string>& pictureList() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+void remember(const std::string& path) { pictureList().insert(pictureList().begin(), path); }
+
+void stretch(eng::Sprite& sprite, float width, float height) {
+    eng::Size size = sprite.getContentSize();
+    if (size.width > 0) sprite.setScaleX(width / size.width);
+    if (size.height > 0) sprite.setScaleY(height / size.height);
+}
+
+// The sprite is held by the callback until the answer comes, so a late answer still fills it
+// (and writes the cache) after its parent has gone.
+void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url, const std::string& path,
+              float width, float height) {
+    const std::string shown = eng::log::withoutQuery(url);
+    eng::log::info("url:" + shown);
+    eng::HttpClient::shared().get(url, [sprite, shown, path, width, height](const eng::HttpResponse& reply) {
+        if (!reply.succeeded()) {
+            eng::log::warn("-- load head net error --" + shown);
+            return;
+        }
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size());
+        auto image = eng::Image::decode(bytes);
+        if (!image) {
+            // An error page or a cut-off body must not become the cached picture.
+            eng::log::warn("-- load head net error --" + shown + " (not a picture)");
+            return;
+        }
+        if (!lfsEx::writeFile(path, reply.body)) return;
+        auto texture = eng::Texture::createWithImage(std::move(*image));
+        if (!texture) return;
+        texture->setPath(path);
+        eng::TextureCache::getInstance().addTexture(path, texture);
+        sprite->setTexture(texture);
+        stretch(*sprite, width, height);
+        remember(path);
+    });
+}
+
+std::shared_ptr<eng::Sprite> show(eng::Node* parent, std::string_view url, eng::Vec2 position, float width,
+                                  float height, bool mayRetry) {
+    if (!parent) return nullptr;
+    parent->removeChildByName(kNodeName);
+    if (url.empty() || url == "0") return nullptr;
+
+    const std::string path = webImagePath(url);
+    std::shared_ptr<eng::Sprite> sprite;
+    if (eng::FileUtils::attributes(path).isFile) {
+        if (auto texture = eng::TextureCache::getInstance().addImage(path)) {
+            sprite = eng::Sprite::createWithTexture(texture);
+            stretch(*sprite, width, height);
+            remember(path);
+        } else if (mayRetry) {
+            eng::log::warn("damaged cached picture " + webImageFileName(url) + ", fetching it again");
+            lfsEx::remove(path);
+            return show(parent, url, position, width, height, false);
+        }
+        // Still damaged after one retry (it could not be removed): the download replaces it.
+    }
+    if (!sprite) {
+        sprite = eng::Sprite::create();
+        download(sprite, std::string(url), path, width, height);
+    }
+    sprite->setPosition(position);
+    sprite->setName(std::string(kNodeName));
+    parent->addChild(sprite);
+    return sprite;
+}
+
+}  // namespace
+
+std::string webImageFileName(std::string_view url) {
+    // A digest of the whole address: no two addresses share a file, and nothing of the
+    // address (slashes, dots) reaches the file system.
+    const bool png = url.size() > 1 && url.substr(1).find("png") != std::string_view::npos;
+    return "webimg/" + eng::md5Hex(url) + (png ? ".png" : ".jpg");
+}
+
+std::string webImagePath(std::string_view url) {
+    return eng::FileUtils::instance().writablePath() + webImageFileName(url);
+}
+
+std::shared_ptr<eng::Sprite> showWebImage(eng::Node* parent, std::string_view url, eng::Vec2 position, float width,
+                                          float height) {
+    return show(parent, url, position, width, height, true);
+}
+
+void releaseWebImage() {
+    auto& cache = eng::TextureCache::getInstance();
+    for (const auto& path : pictureList()) cache.removeTextureForKey(path);
+    pictureList().clear();
+}
+
+const std::vector<std::string>& webImageTable() { return pictureList(); }
+
+ShareShot shareScene() {
+    const std::string folder = eng::FileUtils::instance().writablePath();
+    ShareShot shot{false, folder + "share.png"};
+    auto& director = eng::Director::getInstance();
+    eng::Scene* scene = director.getRunningScene();
+    if (folder.empty() || !scene || !director.getRenderer()) {
+        eng::log::warn("share capture failed: nothing to draw or nowhere to save");
+        return shot;
+    }
+    eng::Size win = director.getWinSize();
+    auto target = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target || !target->begin()) {
+        eng::log::warn("share capture failed: no off-screen picture");
+        return shot;
+    }
+    target->visitNode(*scene);
+    target->end();
+    if (!target->saveToFile(shot.path)) {
+        eng::log::warn("share capture failed: cannot save " + shot.path);
+        return shot;
+    }
+    shot.ok = true;
+    eng::log::info(shot.path);
+    return shot;
+}
+
+std::shared_ptr<eng::Action> nodeBlink(eng::Node* node) {
+    if (!node) return nullptr;
+    return node->runAction(eng::RepeatForever::create(eng::Blink::create(1, 1)));
+}
+
+eng::TimerHandle shark(eng::Node* node, int ticks, float amplitude, float interval) {
+    if (!node || ticks < 1) return 0;
+    const eng::Vec2 origin = node->getPosition();
+    struct State {
+        int step = 0;
+        eng::Vec2 offset;
+    };
+    auto state = std::make_shared<State>();
+    // The timer belongs to the node and ends with it, so the raw pointer cannot outlive it.
+    return node->schedule(
+        [node, origin, state, ticks, amplitude](float) {
+            const int k = ++state->step;
+            const float v = (k % 4 == 0 || k % 4 == 1) ? 0.0f : amplitude;
+            if (k % 2 == 1) {
+                state->offset.y = v;
+            } else {
+                state->offset.x = v;
+            }
+            // One call past the last corner puts it back, so every corner is seen for a step.
+            node->setPosition(k > ticks ? origin : origin + state->offset);
+        },
+        interval, static_cast<unsigned>(ticks) + 1);
+}
+
+}  // namespace Utils::displayUtils

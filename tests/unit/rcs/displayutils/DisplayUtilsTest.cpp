@@ -1,0 +1,279 @@
+// The web-picture cache (names, what is cached, the damaged-file retry, the texture list),
+// the screenshot's outcome, and the shake and blink effects on the manual clock.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "client/rcs/displayUtils.h"
+#include "engine/cache/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace fs = std::filesystem;
+namespace du = Utils::displayUtils;
+
+namespace {
+
+std::string pngBytes(int w, int h) {
+    const fs::path tmp = fs::temp_directory_path() / ("webimg_src_" + std::to_string(::getpid()) + ".png");
+    eng::Image(w, h, {10, 20, 30, 255}).savePng(tmp.string());
+    auto bytes = eng::FileUtils::readFile(tmp.string());
+    fs::remove(tmp);
+    return bytes.value_or("");
+}
+
+class DisplayUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::resetForTests();
+        root = fs::temp_directory_path() / ("displayutils_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        eng::FileUtils::instance().setWritablePath(root.string());
+        http = std::make_shared<eng::FakeHttpClient>();
+        eng::HttpClient::setShared(http);
+        scene = eng::Scene::create();
+        eng::Director::getInstance().runWithScene(scene);
+        parent = eng::Node::create();
+        scene->addChild(parent);
+        du::releaseWebImage();
+        eng::log::setSink([this](eng::log::Level, std::string_view line) { lines.emplace_back(line); });
+    }
+    void TearDown() override {
+        eng::log::setSink({});
+        du::releaseWebImage();
+        eng::HttpClient::setShared(nullptr);
+        eng::FileUtils::instance().setWritablePath("");
+        fs::remove_all(root);
+    }
+    std::size_t webimgChildren() const {
+        std::size_t n = 0;
+        for (const auto& c : parent->getChildren()) n += c->getName() == "webimg";
+        return n;
+    }
+
+    fs::path root;
+    std::shared_ptr<eng::FakeHttpClient> http;
+    std::shared_ptr<eng::Scene> scene;
+    std::shared_ptr<eng::Node> parent;
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(WebImageName, DigestOfTheWholeAddressWithTheExtensionRule) {
+    struct Case {
+        std::string url;
+        std::string ext;
+    };
+    const std::vector<Case> cases = {
+        {"http://h/a/head.png?t=1", ".png"},
+        {"http://h/a/img?fmt=png", ".png"},    // "png" in the query counts
+        {"http://wx.qlogo.cn/mmopen/abc/132", ".jpg"},
+        {"png", ".jpg"},                        // only after the first character
+        {"xpng", ".png"},
+        {"http://h/../../etc/passwd", ".jpg"},
+        {"http://h/a/b/c/d/e/f/g/h/same-tail-of-21chars.jpg", ".jpg"},
+        {"http://other/z/same-tail-of-21chars.jpg", ".jpg"},
+    };
+    std::set<std::string> names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::string name = du::webImageFileName(c.url);
+        ASSERT_EQ(name.rfind("webimg/", 0), 0u);
+        const std::string file = name.substr(7);
+        EXPECT_EQ(file.find('/'), std::string::npos);
+        EXPECT_EQ(file.find(".."), std::string::npos);
+        EXPECT_EQ(file.size(), 32 + c.ext.size());
+        EXPECT_EQ(file.substr(32), c.ext);
+        EXPECT_EQ(du::webImageFileName(c.url), name);  // stable
+        names.insert(name);
+    }
+    // Addresses that end alike (the same last 21 characters) still get files of their own.
+    EXPECT_EQ(names.size(), cases.size());
+}
+
+TEST_F(DisplayUtilsTest, DownloadsOnceThenServesFromTheCacheAndReleases) {
+    const std::string url = "http://127.0.0.1/head/7.png?token=secret";
+    auto node = du::showWebImage(parent.get(), url, {5, 6}, 40, 20);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getName(), "webimg");
+    EXPECT_EQ(node->getPosition().x, 5);
+    EXPECT_EQ(node->getTexture(), nullptr);  // shown empty until the answer
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(http->requests()[0].url, url);
+
+    http->reply(http->oldestPending(), 200, pngBytes(4, 2));
+    http->poll();
+    ASSERT_NE(node->getTexture(), nullptr);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 10);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 10);
+    const std::string path = du::webImagePath(url);
+    EXPECT_TRUE(eng::Image::load(path).has_value());
+    EXPECT_EQ(du::webImageTable(), std::vector<std::string>{path});
+
+    // From the cache: no request, the path listed again, the earlier picture replaced.
+    auto again = du::showWebImage(parent.get(), url, {0, 0}, 8, 8);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->getTexture(), nullptr);
+    EXPECT_FLOAT_EQ(again->getScaleX(), 2);
+    EXPECT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(du::webImageTable(), (std::vector<std::string>{path, path}));
+    EXPECT_EQ(webimgChildren(), 1u);
+
+    du::releaseWebImage();
+    EXPECT_TRUE(du::webImageTable().empty());
+    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey(path), nullptr);
+    EXPECT_NE(again->getTexture(), nullptr);  // still drawn
+
+    for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(DisplayUtilsTest, OnlyASuccessfulPictureBodyIsCached) {
+    struct Case {
+        const char* what;
+        long status;  // 0: transport failure
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"error status", 404, pngBytes(2, 2)},
+        {"not a picture", 200, "<html>busy</html>"},
+        {"cut-off picture", 200, pngBytes(4, 4).substr(0, 30)},
+        {"transport", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        const std::string url = std::string("http://127.0.0.1/p/") + c.what + ".png?sig=k3y";
+        auto node = du::showWebImage(parent.get(), url, {0, 0}, 10, 10);
+        ASSERT_NE(node, nullptr);
+        const auto id = http->oldestPending();
+        if (c.status == 0) {
+            http->failTransport(id);
+        } else {
+            http->reply(id, c.status, c.body);
+        }
+        http->poll();
+        EXPECT_EQ(node->getTexture(), nullptr);
+        EXPECT_FALSE(fs::exists(du::webImagePath(url)));
+        EXPECT_TRUE(du::webImageTable().empty());
+        bool logged = false;
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.find("k3y"), std::string::npos) << line;
+            logged |= line.find("-- load head net error --") != std::string::npos;
+        }
+        EXPECT_TRUE(logged);
+    }
+}
+
+TEST_F(DisplayUtilsTest, DamagedCacheFileIsDeletedAndFetchedAgainOnce) {
+    const std::string url = "http://127.0.0.1/banner/1.jpg";
+    const std::string path = du::webImagePath(url);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "not a picture";
+
+    auto node = du::showWebImage(parent.get(), url, {0, 0}, 10, 10);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(webimgChildren(), 1u);
+    http->reply(http->oldestPending(), 200, pngBytes(5, 5));
+    http->poll();
+    EXPECT_NE(node->getTexture(), nullptr);
+    EXPECT_TRUE(eng::Image::load(path).has_value());
+}
+
+TEST_F(DisplayUtilsTest, NoAddressRemovesThePictureAndLateAnswersAreHarmless) {
+    const std::string url = "http://127.0.0.1/late.png";
+    auto node = du::showWebImage(parent.get(), url, {0, 0}, 10, 10);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(du::showWebImage(parent.get(), "0", {0, 0}, 10, 10), nullptr);
+    EXPECT_EQ(webimgChildren(), 0u);
+    EXPECT_EQ(du::showWebImage(parent.get(), "", {0, 0}, 10, 10), nullptr);
+    EXPECT_EQ(http->requests().size(), 1u);
+
+    std::weak_ptr<eng::Sprite> weak = node;
+    node.reset();
+    scene->removeChild(parent.get());
+    parent.reset();
+    http->reply(http->oldestPending(), 200, pngBytes(2, 2));
+    http->poll();
+    EXPECT_TRUE(eng::Image::load(du::webImagePath(url)).has_value());  // the cache is still filled
+    EXPECT_TRUE(weak.expired());                                       // and the node let go
+    parent = eng::Node::create();
+}
+
+TEST_F(DisplayUtilsTest, ScreenshotReportsWhetherItWasSaved) {
+    auto renderer = eng::OffscreenRenderer::create(1136, 640);
+    ASSERT_NE(renderer, nullptr);
+
+    // No renderer: nothing can be drawn.
+    auto none = du::shareScene();
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.path, root.string() + "/share.png");
+
+    eng::Director::getInstance().setRenderer(renderer.get());
+    auto shot = du::shareScene();
+    EXPECT_TRUE(shot.ok);
+    auto image = eng::Image::load(shot.path);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 1136);
+    EXPECT_EQ(image->height, 640);
+
+    // A writable folder that cannot take the file.
+    fs::remove(shot.path);
+    const fs::path blocked = root / "blocked";
+    std::ofstream(blocked) << "a file, not a folder";
+    eng::FileUtils::instance().setWritablePath(blocked.string());
+    auto failed = du::shareScene();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.path, blocked.string() + "/share.png");
+    eng::Director::getInstance().setRenderer(nullptr);
+}
+
+TEST_F(DisplayUtilsTest, ShakeWalksTheSquareAndComesBack) {
+    auto node = eng::Node::create();
+    node->setPosition(100, 50);
+    scene->addChild(node);
+    ASSERT_NE(du::shark(node.get(), 4, 6, 0.5f), 0u);
+    std::vector<eng::Vec2> seen;
+    for (int i = 0; i < 6; ++i) {
+        eng::Director::getInstance().stepManual(0.5, 0.5);
+        seen.push_back(node->getPosition());
+    }
+    const std::vector<eng::Vec2> expected = {{100, 50}, {106, 50}, {106, 56}, {100, 56}, {100, 50}, {100, 50}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_FLOAT_EQ(seen[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(seen[i].y, expected[i].y) << i;
+    }
+    EXPECT_EQ(du::shark(node.get(), 0), 0u);
+    EXPECT_EQ(du::shark(nullptr, 3), 0u);
+}
+
+TEST_F(DisplayUtilsTest, BlinkTogglesOncePerSecondUntilStopped) {
+    auto node = eng::Node::create();
+    scene->addChild(node);
+    auto action = du::nodeBlink(node.get());
+    ASSERT_NE(action, nullptr);
+    auto& director = eng::Director::getInstance();
+    int hiddenFrames = 0;
+    for (int i = 0; i < 120; ++i) {
+        director.stepManual(1.0 / 60, 1.0 / 60);
+        hiddenFrames += !node->isVisible();
+    }
+    EXPECT_GT(hiddenFrames, 40);
+    EXPECT_LT(hiddenFrames, 80);
+    node->stopAction(action);
+    EXPECT_TRUE(node->isVisible());
+}
