@@ -38,7 +38,13 @@ SettingsResult settingsFromValue(const eng::Value& v) {
         return r;
     }
     auto& s = r.settings;
-    for (auto it = v.begin(); it != v.end(); ++it) {
+    // A record under "settings" is laid over the rest, so the stand-ins' ports file serves as it is.
+    eng::Value flat = v;
+    if (auto nested = v.find("settings"); nested != v.end() && nested->is_object()) {
+        flat.erase("settings");
+        for (auto it = nested->begin(); it != nested->end(); ++it) flat[it.key()] = it.value();
+    }
+    for (auto it = flat.begin(); it != flat.end(); ++it) {
         const std::string& key = it.key();
         const eng::Value& val = it.value();
         bool ok = true;

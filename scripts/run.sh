@@ -9,23 +9,19 @@ cmake --build --preset dev
 BUILD=build/dev
 DATA=${HALL_DATA_DIR:-$BUILD/run-data}
 mkdir -p "$DATA"
+rm -f "$DATA/localhall.json"
 
-STANDIN_PID=""
-cleanup() { [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null || true; }
-trap cleanup EXIT
+"$BUILD/bin/localhall" --data tools/localhall/data --ports-file "$DATA/localhall.json" --quiet &
+STANDIN_PID=$!
+trap 'kill "$STANDIN_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$DATA/localhall.json" ] && break; sleep 0.1; done
+[ -s "$DATA/localhall.json" ] || { echo "run: the stand-ins did not start" >&2; exit 1; }
 
-SETTINGS_ARGS=()
-if [ -x "$BUILD/bin/localhall" ]; then
-  "$BUILD/bin/localhall" --data tools/localhall/data --ports-file "$DATA/ports.json" &
-  STANDIN_PID=$!
-  for _ in $(seq 50); do [ -s "$DATA/ports.json" ] && break; sleep 0.1; done
-  SETTINGS_ARGS=(--standin-ports "$DATA/ports.json")
-fi
-
+# The ports file carries the client settings that point at the stand-ins.
 if [ -n "${DISPLAY:-}" ]; then
-  "$BUILD/bin/hallclient" --data "$DATA" "${SETTINGS_ARGS[@]}" "$@"
+  "$BUILD/bin/hallclient" --data "$DATA" --settings "$DATA/localhall.json" "$@"
 else
-  "$BUILD/bin/hallclient" --data "$DATA" "${SETTINGS_ARGS[@]}" --headless \
+  "$BUILD/bin/hallclient" --data "$DATA" --settings "$DATA/localhall.json" --headless \
     --script scripts/main-road.script --shots "$DATA/shots" "$@"
   echo "run: screenshots in $DATA/shots"
 fi
