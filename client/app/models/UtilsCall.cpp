@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/app/manager/UiManager.h"
-#include "client/base/SocketBase.h"
+#include "client/rcs/Utils.h"
 #include "client/config.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"
@@ -75,7 +75,7 @@ void UtilsCall::onAnswer(const eng::Value& record) {
     if (cmd == record.end() || !cmd->is_string() || cmd->get<std::string>().empty()) return;
     // Only the command: answers carry login codes and receipts.
     eng::log::info("native answer " + cmd->get<std::string>());
-    SocketBase::publish(Command(cmd->get<std::string>()), eng::Value(record));
+    Utils::utils::sendCustomEvt(Command(cmd->get<std::string>()), eng::Value(record));
 }
 
 void UtilsCall::initUtilsCall() {

@@ -250,6 +250,15 @@ TEST_F(PbSocketTest, InitAgainEndsTheOldConnectionSilently) {
     EXPECT_TRUE(sock->isIdle());
     step(10);
     EXPECT_EQ(log.events.size(), 1u);
+
+    // On the desktop build the timer starts 0.2 s late; ending the socket before that
+    // cancels the start, so no time-out ever comes.
+    eng::Platform::setTarget(eng::TargetPlatform::Desktop);
+    sock->init("10.1.2.3", 7001, 0, 0);
+    step(0.1);
+    sock->distory();
+    step(10);
+    EXPECT_EQ(log.events.size(), 1u);
 }
 
 }  // namespace
