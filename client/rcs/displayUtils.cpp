@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "client/rcs/Utils.h"
 #include "client/rcs/lfsEx.h"
 #include "engine/action/Blink.h"
 #include "engine/action/RepeatForever.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HttpClient.h"
 #include "engine/platform/Md5.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -41,20 +41,16 @@ void stretch(eng::Sprite& sprite, float width, float height) {
 void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url, const std::string& path,
               float width, float height) {
     const std::string shown = eng::log::withoutQuery(url);
-    eng::log::info("url:" + shown);
-    eng::HttpClient::shared().get(url, [sprite, shown, path, width, height](const eng::HttpResponse& reply) {
-        if (!reply.succeeded()) {
-            eng::log::warn("-- load head net error --" + shown);
-            return;
-        }
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size());
+    auto failed = [sprite, shown](const eng::HttpResponse&) { eng::log::warn("-- load head net error --" + shown); };
+    auto arrived = [sprite, shown, path, width, height](const std::string& body) {
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
         auto image = eng::Image::decode(bytes);
         if (!image) {
             // An error page or a cut-off body must not become the cached picture.
             eng::log::warn("-- load head net error --" + shown + " (not a picture)");
             return;
         }
-        if (!lfsEx::writeFile(path, reply.body)) return;
+        if (!lfsEx::writeFile(path, body)) return;
         auto texture = eng::Texture::createWithImage(std::move(*image));
         if (!texture) return;
         texture->setPath(path);
@@ -62,7 +58,9 @@ void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url
         sprite->setTexture(texture);
         stretch(*sprite, width, height);
         remember(path);
-    });
+    };
+    // The sender logs the address without its query.
+    Utils::utils::sendHpptRequest(url, std::move(arrived), std::move(failed));
 }
 
 std::shared_ptr<eng::Sprite> show(eng::Node* parent, std::string_view url, eng::Vec2 position, float width,

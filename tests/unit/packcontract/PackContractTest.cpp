@@ -15,6 +15,7 @@
 #include "client/cmd/CMD.h"
 #include "client/common/layer/SocketWaitHooks.h"
 #include "client/common/other/PbSocket.h"
+#include "client/game/GameBase.h"
 #include "client/game/GameTools.h"
 #include "client/match/MatchData.h"
 #include "client/match/MatchInit.h"
@@ -210,6 +211,43 @@ TEST_F(PackContract, GameWaitLayerSuppliesItsSocketAndAddresses) {
     ASSERT_TRUE(created.ok());
     EXPECT_TRUE(dynamic_cast<SocketWaitHooks*>(created.view.get())->arrIpAndPort().empty());
     GameManager::Instance().removeSocket(7);
+}
+
+TEST_F(PackContract, GameTableRunsItsHooksInOrderAndMapsSeats) {
+    auto made = eng::ModuleRegistry::instance().create("tgame/TGameTable", {}, eng::Value::object());
+    ASSERT_TRUE(made.ok()) << made.error;
+    auto* table = dynamic_cast<GameBase*>(made.view.get());
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> hooks;
+    for (const auto& e : events) {
+        if (e._cmd == "TGAME_HOOK") hooks.push_back(e._usedata.value().get<std::string>());
+    }
+    EXPECT_EQ(hooks, (std::vector<std::string>{"doInitUi", "doRegisterControl", "doClearDisk"}));
+    events.clear();
+    table->clearDisk();
+    ASSERT_NE(lastEvent("TGAME_HOOK"), nullptr);
+    EXPECT_EQ(lastEvent("TGAME_HOOK")->_usedata.value(), "doClearDisk");
+
+    EXPECT_EQ(table->_selfPos, -1);
+    struct Case {
+        int players, self, server, view;
+    };
+    const std::vector<Case> cases = {
+        {4, 2, 2, 1}, {4, 2, 3, 2}, {4, 2, 0, 3}, {4, 2, 1, 4},
+        {3, 1, 0, 3}, {2, 1, 0, 3}, {2, 0, 0, 1},
+        {4, -1, 0, 1},  // own seat not known yet
+        {4, 0, 4, 0}, {4, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        table->_playerNum = c.players;
+        table->_selfPos = c.self;
+        EXPECT_EQ(table->transformPos(c.server), c.view) << c.players << " " << c.self << " " << c.server;
+    }
+
+    ASSERT_EQ(table->_arrUserInfoControl.size(), 4u);
+    table->_arrUserInfoControl.at(3)->playSound(2, 5);
+    ASSERT_NE(lastEvent("TGAME_SOUND"), nullptr);
+    EXPECT_EQ(lastEvent("TGAME_SOUND")->_usedata.value(), (eng::Value{{"seat", 3}, {"kind", 2}, {"n", 5}}));
 }
 
 TEST(WaitLayerInfoRead, TolerantOfMissingAndMistypedFields) {

@@ -6,6 +6,8 @@
 #include "client/app/manager/GameManager.h"
 #include "client/common/layer/SocketWaitHooks.h"
 #include "client/common/other/PbSocket.h"
+#include "client/game/GameBase.h"
+#include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/Node.h"
@@ -35,6 +37,27 @@ public:
     int extended = 0;
 };
 
+class TGameUserInfo final : public UserInfoControl {
+public:
+    explicit TGameUserInfo(int viewSeat) : _viewSeat(viewSeat) {}
+    void playSound(int kind, int n) override {
+        Utils::utils::sendCustomEvt("TGAME_SOUND", eng::Value{{"seat", _viewSeat}, {"kind", kind}, {"n", n}});
+    }
+
+private:
+    int _viewSeat;
+};
+
+class TGameTable final : public GameBase {
+protected:
+    void doInitUi() override { Utils::utils::sendCustomEvt("TGAME_HOOK", "doInitUi"); }
+    void doRegisterControl() override {
+        for (int seat = 1; seat <= USER_NUM; ++seat) _arrUserInfoControl[seat] = std::make_shared<TGameUserInfo>(seat);
+        Utils::utils::sendCustomEvt("TGAME_HOOK", "doRegisterControl");
+    }
+    void doClearDisk() override { Utils::utils::sendCustomEvt("TGAME_HOOK", "doClearDisk"); }
+};
+
 }  // namespace
 
 HALL_PACK_ENTRY(registrar) {
@@ -43,6 +66,11 @@ HALL_PACK_ENTRY(registrar) {
         layer->setName(name);
         layer->prepare(WaitLayerInfo::read(info));
         return std::static_pointer_cast<eng::Node>(layer);
+    });
+    registrar->add("tgame.TGameTable", [](const std::any& app, const std::string& name,
+                                          const eng::Value& info) -> std::shared_ptr<eng::Node> {
+        AppBase* const* a = std::any_cast<AppBase*>(&app);
+        return ViewBase::create<TGameTable>(a ? *a : nullptr, name, info).view;
     });
     return true;
 }

@@ -1,0 +1,3 @@
+#include "client/game/UserInfoControl.h"
+
+UserInfoControl::~UserInfoControl() = default;
