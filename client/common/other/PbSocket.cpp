@@ -10,6 +10,21 @@ namespace {
 double nowSeconds() { return eng::Director::getInstance().now(); }
 }  // namespace
 
+// Callbacks reach the socket through a weak handle when it is shared. A socket that is not
+// (a singleton object) is reached directly: it unschedules its timer and closes its framing
+// object, which holds the handlers, before it goes.
+PbSocket::SelfRef PbSocket::selfRef() {
+    SelfRef ref;
+    ref.weak = weak_from_this();
+    if (ref.weak.expired()) ref.raw = this;
+    return ref;
+}
+
+std::shared_ptr<PbSocket> PbSocket::SelfRef::lock() const {
+    if (raw) return std::shared_ptr<PbSocket>(std::shared_ptr<void>(), raw);
+    return weak.lock();
+}
+
 PbSocket::~PbSocket() {
     stopTimer();
     if (_socketBase) _socketBase->close();
@@ -21,7 +36,7 @@ void PbSocket::init(const std::string& ip, int port, std::int64_t socketId, std:
     _socketType = socketType;
     startTimer();
     _socketBase = std::make_shared<SocketBase>();
-    std::weak_ptr<PbSocket> weak = weak_from_this();
+    const SelfRef weak = selfRef();
     auto bind = [weak](void (PbSocket::*fn)(const std::string&)) {
         return [weak, fn](std::uint32_t, const std::string& body) {
             if (auto self = weak.lock()) ((*self).*fn)(body);
@@ -55,7 +70,7 @@ void PbSocket::distory() {
 }
 
 void PbSocket::startTimer() {
-    std::weak_ptr<PbSocket> weak = weak_from_this();
+    const SelfRef weak = selfRef();
     const float delay = eng::Platform::isDesktop() ? static_cast<float>(DESKTOP_START_DELAY) : 0.0f;
     _schedulerId = eng::Director::getInstance().getScheduler().schedule(
         [weak](float) {
@@ -74,7 +89,7 @@ void PbSocket::stopTimer() {
 // Elapsed time comes from the director's clock, so the 5 s and the heartbeat rules hold
 // whatever the tick rate and the delayed first tick.
 void PbSocket::tick() {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     const double now = nowSeconds();
     const double dt = now - _lastTickAt;
     _lastTickAt = now;

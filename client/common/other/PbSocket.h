@@ -57,6 +57,12 @@ protected:
     std::int64_t _socketType = 0;
 
 private:
+    struct SelfRef {
+        std::weak_ptr<PbSocket> weak;
+        PbSocket* raw = nullptr;
+        std::shared_ptr<PbSocket> lock() const;
+    };
+    SelfRef selfRef();
     void startTimer();
     void stopTimer();
     void tick();

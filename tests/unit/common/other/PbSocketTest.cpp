@@ -261,4 +261,25 @@ TEST_F(PbSocketTest, InitAgainEndsTheOldConnectionSilently) {
     EXPECT_EQ(log.events.size(), 1u);
 }
 
+// A socket that is one plain object for the run (not shared) works the same way.
+TEST_F(PbSocketTest, PlainObjectSocket) {
+    {
+        PbSocket plain;
+        plain.init("10.1.2.3", 7001, 0, 0);
+        step(0.1);
+        pipe().inbox += greeting({{"heartbeartTime", 1000}});
+        step(0.05);
+        EXPECT_EQ(log.count(CONNECTION_SUC), 1);
+        step(1.0);
+        EXPECT_EQ(heartbeats(), 1);
+        pipe().inbox += socketframe::encode(RES_NOTIFY_BE_KICK_OUT, "");
+        step(0.05);
+        EXPECT_EQ(log.count(RES_NOTIFY_BE_KICK_OUT), 1);
+        EXPECT_TRUE(plain.isIdle());
+        plain.init("10.1.2.3", 7001, 0, 0);
+    }
+    step(10);  // it went while connecting: its timer went with it
+    EXPECT_EQ(log.count(CONNECTION_FAIL), 0);
+}
+
 }  // namespace
