@@ -1,10 +1,14 @@
 #include "client/packages/mvc/LayoutBridge.h"
 
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 
 namespace mvc {
 
-LayoutBuild buildLayout(const std::string& file) { return {nullptr, "layout loader not available: " + file}; }
+LayoutBuild buildLayout(const std::string& file) {
+    auto r = eng::LayoutLoader::load(file);
+    return {r.node, r.error};
+}
 
 bool connectTouch(eng::Node& node, std::function<void(eng::Node*, int)> onTouch) {
     auto* widget = dynamic_cast<eng::Widget*>(&node);
