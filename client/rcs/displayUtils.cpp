@@ -4,7 +4,13 @@
 
 #include "client/rcs/Utils.h"
 #include "client/rcs/lfsEx.h"
+#include "engine/action/Animate.h"
 #include "engine/action/Blink.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/Sequence.h"
+#include "engine/cache/SpriteFrameCache.h"
+#include "engine/scene/Animation.h"
+#include "engine/ui/EditBox.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
@@ -172,6 +178,70 @@ eng::TimerHandle shark(eng::Node* node, int ticks, float amplitude, float interv
             node->setPosition(k > ticks ? origin : origin + state->offset);
         },
         interval, static_cast<unsigned>(ticks) + 1);
+}
+
+std::shared_ptr<eng::EditBox> createEditBox(const EditBoxSettings& settings) {
+    auto box = eng::EditBox::create(settings.rectSize, "platfrom/image/nilBg.png");
+    if (!box) return nullptr;
+    box->setFontColor(settings.color);
+    box->setPlaceHolder(settings.placeh);
+    box->setPlaceholderFontColor(settings.placehColor);
+    if (settings.maxLen > 0) {
+        box->setMaxLengthEnabled(true);
+        box->setMaxLength(settings.maxLen);
+    }
+    box->setPosition(settings.position);
+    if (settings.isPwd) box->setInputFlag(eng::EditBox::InputFlag::PASSWORD);
+    if (settings.parent) settings.parent->addChild(box);
+    return box;
+}
+
+void doCallSameFuncWithChildren(eng::Node* node, const std::function<void(eng::Node*)>& fn) {
+    if (!node || !fn) return;
+    fn(node);
+    // A copy: fn may add or remove children.
+    const auto children = node->getChildren();
+    for (const auto& child : children) fn(child.get());
+}
+
+std::string frameName(std::string_view format, int number) {
+    // Filled by hand, not by printf: the format is data and must not read arguments it lacks.
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        std::size_t j = i + 1;
+        bool zero = j < format.size() && format[j] == '0';
+        int width = 0;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 100) {
+            width = width * 10 + (format[j] - '0');
+            ++j;
+        }
+        if (j < format.size() && format[j] == 'd') {
+            std::string digits = std::to_string(number);
+            if (zero && static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+            return std::string(format.substr(0, i)) + digits + std::string(format.substr(j + 1));
+        }
+    }
+    return std::string(format);
+}
+
+std::shared_ptr<eng::Action> playFrameAnimation(eng::Sprite* node, std::string_view format, int first, int last,
+                                                float delay, int loops, bool restore, std::function<void()> onDone) {
+    if (!node) return nullptr;
+    std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
+    auto& cache = eng::SpriteFrameCache::getInstance();
+    for (int i = first; i <= last; ++i) {
+        if (auto frame = cache.getSpriteFrameByName(frameName(format, i))) frames.push_back(std::move(frame));
+    }
+    if (frames.empty()) {
+        eng::log::warn("frame animation without frames: " + std::string(format));
+        return nullptr;
+    }
+    auto animation = eng::Animation::create(std::move(frames), delay, loops > 0 ? loops : 1);
+    animation->setRestoreOriginalFrame(restore);
+    auto animate = eng::Animate::create(animation);
+    if (loops <= 0) return node->runAction(eng::RepeatForever::create(animate));
+    if (!onDone) return node->runAction(animate);
+    return node->runAction(eng::Sequence::create(animate, eng::CallFunc::create(std::move(onDone))));
 }
 
 }  // namespace Utils::displayUtils

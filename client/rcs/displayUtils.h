@@ -2,6 +2,7 @@
 // Utils::displayUtils: pictures from web addresses through a file cache in the writable
 // folder's "webimg/", the list of their textures for releaseWebImage, the screenshot to
 // "share.png", and small display effects.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace eng {
 class Action;
+class EditBox;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -49,5 +51,30 @@ std::shared_ptr<eng::Action> nodeBlink(eng::Node* node);
 // Walks node round the corners of a square of side amplitude, one corner per interval,
 // ticks steps, then puts it back. 0 when nothing runs (no node, ticks below 1).
 eng::TimerHandle shark(eng::Node* node, int ticks, float amplitude = 6, float interval = 0.03125f);
+
+struct EditBoxSettings {
+    eng::Size rectSize;
+    eng::Color3B color{255, 255, 255};
+    std::string placeh;
+    eng::Color3B placehColor{128, 128, 128};
+    int maxLen = 0;  // 0: no limit
+    eng::Vec2 position;
+    eng::Node* parent = nullptr;
+    bool isPwd = false;
+};
+// An edit box on the nine-slice picture "platfrom/image/nilBg.png", added to the parent.
+std::shared_ptr<eng::EditBox> createEditBox(const EditBoxSettings& settings);
+
+// fn(node), then fn(child) for each direct child.
+void doCallSameFuncWithChildren(eng::Node* node, const std::function<void(eng::Node*)>& fn);
+
+// A frame animation of the sprite frames named by format (its first "%d", or "%0Nd", filled
+// with each number from first to last), delay seconds each. loops <= 0: forever; else loops
+// times, then onDone. Frames missing from the cache are skipped; none found gives null.
+std::shared_ptr<eng::Action> playFrameAnimation(eng::Sprite* node, std::string_view format, int first, int last,
+                                                float delay, int loops, bool restore,
+                                                std::function<void()> onDone = {});
+// The frame name for one number (the format's first number placeholder filled in).
+std::string frameName(std::string_view format, int number);
 
 }  // namespace Utils::displayUtils

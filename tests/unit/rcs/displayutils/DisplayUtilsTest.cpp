@@ -8,15 +8,21 @@
 #include <set>
 
 #include "client/rcs/displayUtils.h"
+#include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/EditBox.h"
+#include "engine/action/Action.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 namespace du = Utils::displayUtils;
@@ -276,4 +282,95 @@ TEST_F(DisplayUtilsTest, BlinkTogglesOncePerSecondUntilStopped) {
     EXPECT_LT(hiddenFrames, 80);
     node->stopAction(action);
     EXPECT_TRUE(node->isVisible());
+}
+
+TEST(FrameName, FillsOnlyTheFirstNumberPlaceholder) {
+    const std::vector<std::tuple<std::string, int, std::string>> cases = {
+        {"fly_%d.png", 3, "fly_3.png"},
+        {"fly_%02d.png", 3, "fly_03.png"},
+        {"%d_%d", 1, "1_%d"},
+        {"%s%n%x", 4, "%s%n%x"},  // nothing printf would read is ever run
+        {"plain", 9, "plain"},
+    };
+    for (const auto& [format, n, name] : cases) EXPECT_EQ(du::frameName(format, n), name) << format;
+}
+
+TEST_F(DisplayUtilsTest, FrameAnimationPlaysTheCachedFramesThenCallsBack) {
+    auto texture = eng::Texture::createWithImage(eng::Image(8, 8, {1, 2, 3, 255}));
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    std::vector<std::shared_ptr<eng::SpriteFrame>> made;
+    for (int i = 1; i <= 3; ++i) {
+        made.push_back(eng::SpriteFrame::create(texture, eng::Rect(0, 0, 8, 8)));
+        frames.addSpriteFrame(made.back(), "dutest_" + std::to_string(i) + ".png");
+    }
+    auto sprite = eng::Sprite::create();
+    scene->addChild(sprite);
+    int done = 0;
+    auto action = du::playFrameAnimation(sprite.get(), "dutest_%d.png", 1, 4, 0.1f, 2, false, [&] { ++done; });
+    ASSERT_NE(action, nullptr);  // frame 4 is missing and skipped
+    auto& director = eng::Director::getInstance();
+    director.stepManual(0.15, 0.05);
+    EXPECT_TRUE(sprite->isFrameDisplayed(made[1]));
+    director.stepManual(0.4, 0.05);  // 2 loops of 3 frames: 0.6 s
+    EXPECT_EQ(done, 0);
+    director.stepManual(0.2, 0.05);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(du::playFrameAnimation(sprite.get(), "nothing_%d", 1, 3, 0.1f, 1, false), nullptr);
+
+    auto forever = du::playFrameAnimation(sprite.get(), "dutest_%d.png", 1, 3, 0.1f, 0, false);
+    ASSERT_NE(forever, nullptr);
+    director.stepManual(5, 0.05);
+    EXPECT_FALSE(forever->isDone());
+    for (int i = 1; i <= 3; ++i) frames.removeSpriteFrameByName("dutest_" + std::to_string(i) + ".png");
+}
+
+TEST_F(DisplayUtilsTest, EditBoxAndChildWalk) {
+    du::EditBoxSettings settings;
+    settings.rectSize = {200, 40};
+    settings.placeh = "请输入";
+    settings.maxLen = 6;
+    settings.position = {30, 40};
+    settings.parent = parent.get();
+    settings.isPwd = true;
+    auto box = du::createEditBox(settings);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), parent.get());
+    EXPECT_EQ(box->getInputFlag(), eng::EditBox::InputFlag::PASSWORD);
+    EXPECT_EQ(box->getPosition().x, 30);
+
+    auto deeper = eng::Node::create();
+    box->addChild(deeper);
+    std::vector<eng::Node*> seen;
+    du::doCallSameFuncWithChildren(parent.get(), [&](eng::Node* n) { seen.push_back(n); });
+    EXPECT_EQ(seen, (std::vector<eng::Node*>{parent.get(), box.get()}));  // direct children only
+}
+
+// The real HTTP client against a loopback peer: a binary picture body arrives whole and is
+// cached; an error page is not.
+TEST_F(DisplayUtilsTest, LoopbackPeerPictureIsCachedErrorPageIsNot) {
+    testsupport::LoopbackHttpServer server;
+    ASSERT_TRUE(server.running());
+    server.serve("/head/1.png", testsupport::LoopbackHttpServer::Reply{200, pngBytes(6, 3), "image/png"});
+    server.serve("/head/2.png", 500, "oops");
+    auto client = std::make_shared<eng::CurlHttpClient>();
+    eng::HttpClient::setShared(client);
+
+    auto good = du::showWebImage(parent.get(), server.url("/head/1.png?v=1"), {0, 0}, 12, 6);
+    auto other = eng::Node::create();
+    scene->addChild(other);
+    auto bad = du::showWebImage(other.get(), server.url("/head/2.png"), {0, 0}, 12, 6);
+    for (int i = 0; i < 200 && client->pending() > 0; ++i) {
+        client->wait(std::chrono::milliseconds(20));
+        client->poll();
+    }
+    ASSERT_EQ(client->pending(), 0u);
+    ASSERT_NE(good->getTexture(), nullptr);
+    EXPECT_EQ(good->getTexture()->getPixelsWide(), 6);
+    EXPECT_FLOAT_EQ(good->getScaleX(), 2);
+    EXPECT_TRUE(eng::Image::load(du::webImagePath(server.url("/head/1.png?v=1"))).has_value());
+    EXPECT_EQ(bad->getTexture(), nullptr);
+    EXPECT_FALSE(fs::exists(du::webImagePath(server.url("/head/2.png"))));
+    // The client's kept-alive connections go before the server stops.
+    eng::HttpClient::setShared(http);
+    client.reset();
 }
