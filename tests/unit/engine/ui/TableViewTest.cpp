@@ -77,3 +77,26 @@ TEST_F(UiFixture, TableViewTellsTheTouchedCellButNotAfterADrag) {
     EXPECT_EQ(touched.size(), 2u);
     EXPECT_GT(table->getContentOffset().y, 200 - 100 * 50);
 }
+
+TEST_F(UiFixture, HorizontalTableViewShowsCellsLeftToRight) {
+    int created = 0;
+    auto table = TableView::create({300, 100});
+    table->setDirection(ScrollView::Direction::HORIZONTAL);
+    table->setDataSource({[](TableView&) { return 20; }, [](TableView&, int) { return Size{100, 100}; },
+                          [&](TableView& t, int) {
+                              auto c = t.dequeueCell();
+                              if (!c) {
+                                  c = TableViewCell::create();
+                                  ++created;
+                              }
+                              return c;
+                          }});
+    scene->addChild(table);
+    table->reloadData();
+    EXPECT_EQ(table->visibleIndices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, 0);
+    table->setContentOffset({-550, 0});
+    EXPECT_EQ(table->visibleIndices(), (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_FLOAT_EQ(table->cellAtIndex(6)->convertToWorldSpace({0, 0}).x, 50);
+    EXPECT_LE(created, 4);
+}
