@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -122,7 +123,40 @@ void SdlRenderer::flush() {
     _indices.clear();
 }
 
-void SdlRenderer::submit(DrawKind, const Texture* texture, std::span<const RenderVertex> vertices,
+// An unrotated picture (most sprites) goes through SDL's blitter, which is many times faster
+// than its triangle filler on the software renderer. Expects the corner order of drawQuad.
+bool SdlRenderer::copyQuad(SDL_Texture* handle, const Texture& texture) {
+    const SDL_Vertex* v = _converted.data();
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+        !same(v[0].position.x, v[3].position.x) || !same(v[1].position.x, v[2].position.x))
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+    float su0 = v[0].tex_coord.x * tw, su1 = v[1].tex_coord.x * tw;  // along the bottom edge
+    float sv0 = v[3].tex_coord.y * th, sv1 = v[0].tex_coord.y * th;  // top to bottom
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    if (!whole(su0) || !whole(su1) || !whole(sv0) || !whole(sv1)) return false;
+    int flip = SDL_FLIP_NONE;
+    if ((su1 < su0) != (v[1].position.x < v[0].position.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((sv1 < sv0) != (v[0].position.y < v[3].position.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(su0, su1))), static_cast<int>(std::lround(std::min(sv0, sv1))),
+                 static_cast<int>(std::lround(std::fabs(su1 - su0))), static_cast<int>(std::lround(std::fabs(sv1 - sv0)))};
+    SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[3].position.y),
+                  std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[3].position.y)};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+    flush();
+    SDL_SetTextureBlendMode(handle, static_cast<SDL_BlendMode>(_batchBlend));
+    SDL_SetTextureColorMod(handle, v[0].color.r, v[0].color.g, v[0].color.b);
+    SDL_SetTextureAlphaMod(handle, v[0].color.a);
+    SDL_RenderCopyExF(_sdl, handle, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    return true;
+}
+
+void SdlRenderer::submit(DrawKind kind, const Texture* texture, std::span<const RenderVertex> vertices,
                          std::span<const int> indices, BlendMode blend) {
     if (!_sdl) return;
     SDL_Texture* handle = nullptr;
@@ -157,6 +191,8 @@ void SdlRenderer::submit(DrawKind, const Texture* texture, std::span<const Rende
         sv.tex_coord.y = v.uv.y;
         _converted.push_back(sv);
     }
+    if (kind == DrawKind::Quad && handle && _converted.size() == 4 && indices.size() == 6 && copyQuad(handle, *texture))
+        return;
     auto triangle = [&](int a, int b, int c) { addTriangle(_converted[a], _converted[b], _converted[c], 0); };
     if (indices.empty()) {
         for (size_t i = 0; i + 2 < _converted.size(); i += 3)

@@ -41,6 +41,7 @@ protected:
 private:
     SDL_Texture* handleFor(const Texture& texture);
     void flush();
+    bool copyQuad(SDL_Texture* handle, const Texture& texture);
     void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
 
     SDL_Renderer* _sdl = nullptr;
