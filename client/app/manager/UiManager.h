@@ -29,15 +29,10 @@ class Node;
 class Scene;
 class Sprite;
 class EventListener;
-namespace ui {
 class ListView;
 class ScrollView;
 class TextField;
 class EditBox;
-class Text;
-class Widget;
-}  // namespace ui
-class Armature;
 }  // namespace eng
 
 class AppBase;
@@ -131,14 +126,14 @@ public:
         std::optional<int> inputFlag;
         std::optional<int> inputMode;
     };
-    std::shared_ptr<eng::ui::EditBox> ConvertTextField2EditBox(const std::shared_ptr<eng::ui::TextField>& field,
+    std::shared_ptr<eng::EditBox> ConvertTextField2EditBox(const std::shared_ptr<eng::TextField>& field,
                                                                 const EditBoxOptions& options = {});
-    std::vector<std::shared_ptr<eng::Node>> FillListData(const std::shared_ptr<eng::ui::ListView>& list,
+    std::vector<std::shared_ptr<eng::Node>> FillListData(const std::shared_ptr<eng::ListView>& list,
                                                          std::string_view itemPath, float width, float height,
                                                          const eng::Value& rows, std::optional<bool> append = {});
     // Item views by row position (index 0 = row 1); a skipped empty row leaves a null.
     std::vector<std::shared_ptr<eng::Node>> FillGridDataInScrollView(
-        const std::shared_ptr<eng::ui::ScrollView>& scroll, std::string_view itemPath, float cellWidth,
+        const std::shared_ptr<eng::ScrollView>& scroll, std::string_view itemPath, float cellWidth,
         float cellHeight, int perLine, DIRECTION direction, const eng::Value& rows);
     void ShowHeadImg(const std::shared_ptr<eng::Node>& node, const std::string& url);
     struct RichTextOptions {
@@ -219,6 +214,10 @@ public:
     std::shared_ptr<eng::Node> getAnimationNode(const std::shared_ptr<eng::Node>& node) const;
     void delAnimationNode(const std::shared_ptr<eng::Node>& node);
     std::string getArmatureName(std::string_view exportPath) const { return uimanager::getArmatureName(exportPath); }
+    // The web-picture cache's showWebImage (node, url), set when that service exists.
+    void setWebImageShower(std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> fn) {
+        _showWebImage = std::move(fn);
+    }
     // How animation children are made and played (the engine's armature node by default).
     using ArmatureFactory = std::function<std::shared_ptr<eng::Node>(const std::string& animation)>;
     using ArmaturePlay = std::function<void(eng::Node& armature, const std::string& motion, float blend, bool loop,
@@ -260,6 +259,7 @@ private:
     bool rotateToasts() const;
     bool locationAvailable() const;
     ArmatureFactory _armatureFactory;
+    std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> _showWebImage;
     ArmaturePlay _armaturePlay;
 
     bool _initialised = false;
