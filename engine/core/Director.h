@@ -96,7 +96,8 @@ public:
     // scene gets onExit and is cleaned up, the new one onEnter, then onEnterTransitionFinish
     // when the transition ends. Transitions are drawing only: "fade" (through the clear colour),
     // "crossFade", "moveInL/R/T/B" (the new scene moves in over the old), "slideInL/R/T/B"
-    // (both move). An empty or unknown name, or a duration <= 0, replaces at once.
+    // (both move). An empty or unknown name, or a duration <= 0, replaces at once. The old
+    // scene is only a picture during the transition: input already goes to the new one.
     void replaceScene(const std::shared_ptr<Scene>& scene, const std::string& transition = "", float duration = 0);
     Scene* getRunningScene() const { return _runningScene.get(); }
     std::shared_ptr<Scene> getRunningSceneShared() const { return _runningScene; }

@@ -399,6 +399,10 @@ TimerHandle Node::scheduleOnce(Scheduler::Callback cb, float delay) {
     return Director::getInstance().getScheduler().scheduleOnce(this, std::move(cb), delay);
 }
 
+TimerHandle Node::scheduleNextFrame(Scheduler::Callback cb) {
+    return Director::getInstance().getScheduler().scheduleNextFrame(this, std::move(cb));
+}
+
 void Node::unschedule(TimerHandle handle) { Director::getInstance().getScheduler().unschedule(handle); }
 
 void Node::unscheduleAllCallbacks() {

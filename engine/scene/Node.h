@@ -186,6 +186,7 @@ public:
     // --- timers bound to this node (paused while it is not running); see Scheduler
     TimerHandle schedule(Scheduler::Callback cb, float interval, unsigned times = Scheduler::kForever, float delay = 0);
     TimerHandle scheduleOnce(Scheduler::Callback cb, float delay);
+    TimerHandle scheduleNextFrame(Scheduler::Callback cb);
     void unschedule(TimerHandle handle);
     void unscheduleAllCallbacks();
 
