@@ -19,6 +19,9 @@ public:
     void removeItem(int index);
     void removeLastItem();
     void removeAllItems();
+    // Children are the items.
+    void removeAllChildren() { removeAllItems(); }
+    void removeAllChildrenWithCleanup(bool) { removeAllItems(); }
     Node* getItem(int index) const;
     const std::vector<std::shared_ptr<Node>>& getItems() const { return _items; }
     int getIndex(const Node* item) const;  // -1 when not an item

@@ -84,6 +84,9 @@ public:
     void addChild(const std::shared_ptr<Node>& child, int z, const std::string& name) { _inner->addChild(child, z, name); }
     void removeChild(Node* child, bool cleanup = true) { _inner->removeChild(child, cleanup); }
     void removeAllChildren() { _inner->removeAllChildren(); }
+    void removeAllChildrenWithCleanup(bool cleanup) { _inner->removeAllChildrenWithCleanup(cleanup); }
+    void removeChildByTag(int tag, bool cleanup = true) { _inner->removeChildByTag(tag, cleanup); }
+    void removeChildByName(std::string_view name, bool cleanup = true) { _inner->removeChildByName(name, cleanup); }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return _inner->getChildren(); }
     std::size_t getChildrenCount() const { return _inner->getChildrenCount(); }
     Node* getChildByName(std::string_view name) const { return _inner->getChildByName(name); }
