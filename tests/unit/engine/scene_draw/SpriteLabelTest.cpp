@@ -90,3 +90,27 @@ TEST_F(SpriteLabelTest, ChineseLabelHasInkInsideItsMeasuredBox) {
     EXPECT_GE(wrapped->getStringNumLines(), 3);
     EXPECT_GE(wrapped->getContentSize().height, 3 * 22);
 }
+
+TEST_F(SpriteLabelTest, RemovingUnusedTexturesKeepsWhatIsOnScreen) {
+    auto& cache = TextureCache::getInstance();
+    auto root = Node::create();
+    auto shown = Sprite::create("platfrom/image/nilBg.png");
+    ASSERT_NE(shown, nullptr);
+    shown->setPosition(100, 100);
+    root->addChild(shown);
+    ASSERT_NE(cache.addImage("common/big/img_input_bg.png"), nullptr);  // loaded, not shown
+
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.getTextureForKey("platfrom/image/nilBg.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("common/big/img_input_bg.png"), nullptr);
+
+    // Even dropped from the cache, the picture on screen is still drawn.
+    cache.removeAllTextures();
+    auto img = draw(*root);
+    EXPECT_EQ(at(img, 84, 116), (Color4B{255, 255, 255, 255}));  // inside the border, above the name
+    shown->removeFromParent();
+    shown.reset();
+    cache.addImage("platfrom/image/nilBg.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.size(), 0u);
+}
