@@ -123,7 +123,7 @@ void releaseWebImage() {
     pictureList().clear();
 }
 
-const std::vector<std::string>& webImageTable() { return pictureList(); }
+const std::vector<std::string>& webIamgeTable() { return pictureList(); }
 
 ShareShot shareScene() {
     const std::string folder = eng::FileUtils::instance().writablePath();

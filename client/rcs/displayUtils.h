@@ -36,7 +36,7 @@ std::shared_ptr<eng::Sprite> showWebImage(eng::Node* parent, std::string_view ur
 // Drops the textures of every picture shown since the last call from the texture cache.
 void releaseWebImage();
 // `webIamgeTable`: cache paths of the pictures loaded since the last release, newest first.
-const std::vector<std::string>& webImageTable();
+const std::vector<std::string>& webIamgeTable();
 
 struct ShareShot {
     bool ok = false;

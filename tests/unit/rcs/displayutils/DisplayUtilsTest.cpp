@@ -126,7 +126,7 @@ TEST_F(DisplayUtilsTest, DownloadsOnceThenServesFromTheCacheAndReleases) {
     EXPECT_FLOAT_EQ(node->getScaleY(), 10);
     const std::string path = du::webImagePath(url);
     EXPECT_TRUE(eng::Image::load(path).has_value());
-    EXPECT_EQ(du::webImageTable(), std::vector<std::string>{path});
+    EXPECT_EQ(du::webIamgeTable(), std::vector<std::string>{path});
 
     // From the cache: no request, the path listed again, the earlier picture replaced.
     auto again = du::showWebImage(parent.get(), url, {0, 0}, 8, 8);
@@ -134,11 +134,11 @@ TEST_F(DisplayUtilsTest, DownloadsOnceThenServesFromTheCacheAndReleases) {
     EXPECT_NE(again->getTexture(), nullptr);
     EXPECT_FLOAT_EQ(again->getScaleX(), 2);
     EXPECT_EQ(http->requests().size(), 1u);
-    EXPECT_EQ(du::webImageTable(), (std::vector<std::string>{path, path}));
+    EXPECT_EQ(du::webIamgeTable(), (std::vector<std::string>{path, path}));
     EXPECT_EQ(webimgChildren(), 1u);
 
     du::releaseWebImage();
-    EXPECT_TRUE(du::webImageTable().empty());
+    EXPECT_TRUE(du::webIamgeTable().empty());
     EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey(path), nullptr);
     EXPECT_NE(again->getTexture(), nullptr);  // still drawn
 
@@ -172,7 +172,7 @@ TEST_F(DisplayUtilsTest, OnlyASuccessfulPictureBodyIsCached) {
         http->poll();
         EXPECT_EQ(node->getTexture(), nullptr);
         EXPECT_FALSE(fs::exists(du::webImagePath(url)));
-        EXPECT_TRUE(du::webImageTable().empty());
+        EXPECT_TRUE(du::webIamgeTable().empty());
         bool logged = false;
         for (const auto& line : lines) {
             EXPECT_EQ(line.find("k3y"), std::string::npos) << line;
