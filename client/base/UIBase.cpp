@@ -219,5 +219,7 @@ void UIBase::onExit() {
     _isExit = true;
     releaseRes(_releaseTable);
     for (const auto& [key, list] : _armatureInfo) releaseRes(list);
-    eng::log::info("当前纹理内存 " + eng::TextureCache::getInstance().getCachedTextureInfo());
+    std::string info = eng::TextureCache::getInstance().getCachedTextureInfo();
+    while (!info.empty() && info.back() == '\n') info.pop_back();
+    eng::log::debug("当前纹理内存 " + info);
 }

@@ -6,6 +6,7 @@
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
+#include "engine/anim/Armature.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -32,8 +33,19 @@ UiManager& UiManager::Instance() {
 void UiManager::initManager() {
     if (_initialised) return;
     _initialised = true;
+    useEngineArmatures();
     _scrollMsgNode = createModule("common/node/ScrollMsgNode", eng::Value());
     addCustomEvent();
+}
+
+void UiManager::useEngineArmatures() {
+    _armatureFactory = [](const std::string& name) -> std::shared_ptr<eng::Node> { return eng::Armature::create(name); };
+    _armaturePlay = [](eng::Node& node, const std::string& motion, float blend, bool loop, std::optional<float> speed) {
+        auto* arm = dynamic_cast<eng::Armature*>(&node);
+        if (!arm) return;
+        if (speed) arm->getAnimation()->setSpeedScale(*speed);
+        arm->getAnimation()->play(motion, int(blend), loop ? 1 : 0);
+    };
 }
 
 void UiManager::resetForTests() {
@@ -50,6 +62,8 @@ void UiManager::resetForTests() {
     _clubPack.reset();
     _matchPack.reset();
     _windowFetches.clear();
+    _showWebImage = nullptr;
+    useEngineArmatures();
     joinGameRoomById = nullptr;
     sendToHall = nullptr;
     MATCH = false;

@@ -257,6 +257,7 @@ private:
     void stopTaskTimerIfIdle();
 
     bool rotateToasts() const;
+    void useEngineArmatures();
     bool locationAvailable() const;
     ArmatureFactory _armatureFactory;
     std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> _showWebImage;

@@ -1,11 +1,19 @@
 #include "client/base/layer/WaitBaseLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/TimelinePlayer.h"
 
 void WaitBaseLayer::onEnter() {
     UIBase::onEnter();
-    // The layout's timeline loops from frame 0 while the layer is shown; the layout tree runs
-    // it itself once the loader attaches timelines to the nodes it builds.
+    // The layout's own timeline loops from frame 0 while the layer is shown.
+    std::string file = timelineFile();
+    if (eng::Node* root = getResourceNode(); root && !file.empty()) {
+        if (auto timeline = eng::LayoutLoader::createTimeline(file)) {
+            root->runAction(timeline);
+            timeline->gotoFrameAndPlay(0, true);
+        }
+    }
     doEnter();
     setName("WaitBaseLayer");
 }

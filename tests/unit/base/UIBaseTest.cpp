@@ -92,33 +92,71 @@ TEST_F(WindowBase, TransportFailuresReachTheFailureCallback) {
 
 namespace {
 class PopUp : public AlertBaseLayer {
+    HALL_VIEW_RESOURCE(PopUp, HALL_SOURCE_DIR "/tests/unit/base/fixtures/PopUp")
 public:
     void initUi(const eng::Value&) override {
-        auto root = eng::Node::create();
-        if (withPanel) {
-            auto panel = eng::Node::create();
-            panel->setName("panel_content");
-            root->addChild(panel);
-        }
-        // Stands in for a layout root.
-        addChild(root);
-        _root = root;
+        // Its own handler on the close button, which the base replaces on entry.
+        auto* btn = resNode->findDescendantByName("btn_close");
+        addBtnEvt(btn, [this](const eng::Value&) { calls.push_back("own close handler"); });
+        addClickBgClose();
     }
     void doEnter() override { calls.push_back("doEnter"); }
     void enterActFinish() override { calls.push_back("finish"); }
-    static inline bool withPanel = true;
     std::vector<std::string> calls;
-    std::shared_ptr<eng::Node> _root;
 };
+class Bare : public AlertBaseLayer {
+public:
+    void doEnter() override { calls.push_back("doEnter"); }
+    void enterActFinish() override { calls.push_back("finish"); }
+    std::vector<std::string> calls;
+};
+
+void tap(eng::Node* n) {
+    eng::Vec2 p = n->convertToWorldSpaceAR({0, 0});
+    auto& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchTouch(eng::EventTouch::Phase::Began, p);
+    d.dispatchTouch(eng::EventTouch::Phase::Ended, p);
+}
 }  // namespace
 
-TEST_F(WindowBase, PopInTakesPointFourSecondsAndCloseWaitsOneFrame) {
-    auto w = ViewBase::create<PopUp>(nullptr, "", {}).view;
-    // Without a layout root the window opens at once.
+TEST_F(WindowBase, PopInTimingsAndTheCloseButtonRebinding) {
+    auto made = ViewBase::create<PopUp>(nullptr, "", {});
+    ASSERT_TRUE(made.view) << made.error;
+    auto w = made.view;
+    ASSERT_NE(w->_panel_content, nullptr);
+    EXPECT_EQ(w->_panel_content->getName(), "panel_content");
     w->show(scene.get());
+    EXPECT_EQ(w->calls, (Log{"doEnter"}));
+    EXPECT_EQ(w->_panel_content->getScale(), 0);
+    step(0.1);
+    EXPECT_NEAR(w->_panel_content->getScale(), 1.1, 0.02);
+    step(0.25);
+    EXPECT_EQ(w->calls, (Log{"doEnter"}));
+    step(0.07);
     EXPECT_EQ(w->calls, (Log{"doEnter", "finish"}));
-    w->close();
+    EXPECT_EQ(w->_panel_content->getScale(), 1);
+    // The close button now closes; the removal happens on the next frame.
+    tap(w->resNode->findDescendantByName("btn_close"));
+    EXPECT_EQ(w->getParent(), scene.get());
+    step(2.0 / 60);
     EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(w->calls, (Log{"doEnter", "finish"}));  // never the handler of initUi
+    EXPECT_TRUE(w->_isExit);
+}
+
+TEST_F(WindowBase, TapOutsideClosesAndAWindowWithoutPanelOpensAtOnce) {
+    auto w = ViewBase::create<PopUp>(nullptr, "", {}).view;
+    w->show(scene.get());
+    step(0.5);
+    tap(w->resNode->findDescendantByName("panel_bg"));
+    step(2.0 / 60);
+    EXPECT_EQ(w->getParent(), nullptr);
+
+    auto bare = ViewBase::create<Bare>(nullptr, "", {}).view;
+    bare->show(scene.get());
+    EXPECT_EQ(bare->calls, (Log{"doEnter", "finish"}));
+    bare->close();
+    EXPECT_EQ(bare->getParent(), nullptr);
 }
 
 TEST_F(WindowBase, WaitLayerTakesItselfOffAfterItsTime) {
