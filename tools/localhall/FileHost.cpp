@@ -23,6 +23,8 @@ bool plainPath(const std::string& p) {
 }  // namespace
 
 FileHost::FileHost(Shared& shared) : _shared(shared) {
+    // Small replies back to back on one connection: without this each waits for a delayed ACK.
+    _server.set_tcp_nodelay(true);
     _server.Get(R"(/qorlv/v2/HallUrlList(\.[A-Za-z0-9]+)?)", [this](const httplib::Request& req, httplib::Response& res) {
         _shared.record("file", req.path);
         if (req.matches[1].str() != _shared.options().extension) {

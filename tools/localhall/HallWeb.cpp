@@ -26,6 +26,8 @@ bool isName(const std::string& s) {
 }  // namespace
 
 HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
+    // Small replies back to back on one connection: without this each waits for a delayed ACK.
+    _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login", [this](const httplib::Request& req, httplib::Response& res) {
         login(req, res);
     });

@@ -106,3 +106,27 @@ TEST(UpdateFiles, Manifest) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/common/update/LocalManifest.h"
+#include "engine/platform/Md5.h"
+
+namespace {
+
+TEST(InstalledManifest, ListsThePackageFilesWithTheirDigests) {
+    eng::FileUtils files;
+    files.setInstalledRoot(HALL_PACKAGE_DIR);
+    auto m = LocalManifest::load(files, ".txt");
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->res.count("res/pb/ProtoNet.pb"));
+    const auto& e = m->res.at("res/pb/ProtoNet.pb");
+    std::ifstream in(HALL_PACKAGE_DIR "/res/pb/ProtoNet.pb", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(e.md5, eng::md5Hex(bytes));
+    EXPECT_EQ(e.size, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_FALSE(m->src.count("src/version_list.txt"));  // the manifest does not list itself
+}
+
+}  // namespace
