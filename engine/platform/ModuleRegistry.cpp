@@ -88,6 +88,13 @@ bool ModuleRegistry::isPackLoaded(std::string_view packName) const {
     return false;
 }
 
+std::vector<std::string> ModuleRegistry::registeredModules() const {
+    std::vector<std::string> out;
+    for (const auto& [key, slots] : _modules)
+        if (slots.installed || slots.writable) out.push_back(key);
+    return out;
+}
+
 ModuleLookup ModuleRegistry::find(std::string_view modulePath) {
     std::string key = normalise(modulePath);
     std::string pack = key.substr(0, key.find('.'));

@@ -97,6 +97,10 @@ public:
 
     bool isPackLoaded(std::string_view packName) const;
 
+    // Every module registered so far (packs count once loaded), normalised, in sorted order:
+    // the gallery opens each one.
+    std::vector<std::string> registeredModules() const;
+
 private:
     struct Slots {
         ModuleFactory installed;

@@ -11,8 +11,9 @@ public:
     void close() override;
     // A tap on the root's "layer_lock" / "panel_bg" closes the window.
     void addClickBgClose();
-    void showEnterMove();
-    void showExitMove();
+    // Virtual: a window may enter in its own way (the web view slides up).
+    virtual void showEnterMove();
+    virtual void showExitMove();
 
     virtual void doEnter() {}
     virtual void enterActFinish() {}

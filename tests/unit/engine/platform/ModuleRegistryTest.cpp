@@ -61,8 +61,10 @@ TEST(ModuleRegistry, DotsAndSlashesNameTheSameModule) {
     EXPECT_EQ(empty.status, LookupStatus::Found);
     EXPECT_FALSE(empty.ok());
     EXPECT_EQ(registry.find("hall.layer.Missing").status, LookupStatus::NotFound);
+    EXPECT_EQ(registry.registeredModules(), (std::vector<std::string>{"hall.layer.Empty", "hall.layer.ShopLayer"}));
     registry.unregisterModule("hall.layer.ShopLayer");
     EXPECT_EQ(registry.find("hall/layer/ShopLayer").status, LookupStatus::NotFound);
+    EXPECT_EQ(registry.registeredModules(), std::vector<std::string>{"hall.layer.Empty"});
 }
 
 TEST_F(PackFolders, AnInstalledPackLoadsOnFirstLookup) {

@@ -1,0 +1,139 @@
+#include "client/common/layer/SetLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "client/app/manager/SoundManager.h"
+#include "client/app/manager/UiManager.h"
+#include "client/cmd/CMD.h"
+#include "client/common/update/LocalManifest.h"
+#include "client/config.h"
+#include "client/packages/mvc/RegisterView.h"
+#include "client/rcs/Utils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Slider.h"
+
+HALL_REGISTER_VIEW("common/layer/SetLayer", SetLayer);
+
+namespace setlayer {
+
+double volumeOf(float percent) {
+    // Whole percents, as the slider moves in steps of one.
+    return std::round(std::clamp(percent, 0.0f, 100.0f)) / 100.0;
+}
+
+std::string volumeText(float percent) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", volumeOf(percent));
+    std::string text = buf;  // "0.57", "0.40" -> "0.4", "1.00" -> "1"
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::int64_t getSize(const ManifestTable& table) {
+    std::int64_t sum = 0;
+    for (const auto& [path, entry] : table) sum += entry.size;
+    return sum;
+}
+
+std::string repairQuestion(const Manifest& manifest) {
+    double mb = double(getSize(manifest.res) + getSize(manifest.src)) / (1024.0 * 1024.0);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "是否开始修复游戏？文件大小%0.02fMB", mb);
+    return buf;
+}
+
+}  // namespace setlayer
+
+void SetLayer::initUi(const eng::Value&) {
+    _releaseTable.push_back({"image", "common/big/img_window_bg_t2.png", "", ""});
+    eng::Node* panel = _panel_content;
+    auto find = [&](eng::Node* parent, const char* name, bool optional = false) {
+        eng::Node* n = parent ? parent->getChildByName(name) : nullptr;
+        if (!n && !optional) eng::log::error("common/layer/SetLayer: no child " + std::string(name));
+        return n;
+    };
+    _n.slider_music = find(panel, "slider_music");
+    _n.slider_effect = find(panel, "slider_effect");
+    _n.cb_jsyq = find(panel, "cb_jsyq");
+    _n.img_p = find(_n.cb_jsyq, "img_p");
+    _n.btn_exit = find(panel, "btn_exit");
+    _n.btn_repair = find(panel, "btn_repair", true);
+
+    auto& audio = eng::AudioEngine::instance();
+    auto bindSlider = [](eng::Node* node, float volume, void (*apply)(float)) {
+        auto* slider = dynamic_cast<eng::Slider*>(node);
+        if (!slider) return;
+        slider->setPercent(volume * 100);
+        slider->addEventListener([apply](eng::Widget* sender, int event) {
+            auto* s = dynamic_cast<eng::Slider*>(sender);
+            if (s && event == int(eng::Slider::EventType::ON_PERCENTAGE_CHANGED)) apply(float(setlayer::volumeOf(s->getPercent())));
+        });
+    };
+    bindSlider(_n.slider_music, audio.musicVolume(),
+               [](float v) { eng::AudioEngine::instance().setMusicVolume(v); });
+    bindSlider(_n.slider_effect, audio.effectsVolume(),
+               [](float v) { eng::AudioEngine::instance().setEffectsVolume(v); });
+
+    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq)) {
+        cb->setSelected(eng::UserDefault::instance().getBoolForKey(setlayer::INVITATION_KEY, false));
+        std::weak_ptr<eng::Node> weak = weak_from_this();
+        cb->addCheckBoxEventListener([weak](eng::CheckBox*, eng::CheckBox::EventType) {
+            auto self = std::static_pointer_cast<SetLayer>(weak.lock());
+            if (!self) return;
+            SoundManager::Instance().playClickSound();
+            self->showInvitationTick();
+        });
+    }
+    showInvitationTick();
+
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    addBtnEvt(_n.btn_exit, [weak](const eng::Value&) {
+        if (auto self = std::static_pointer_cast<SetLayer>(weak.lock())) self->relogin();
+    });
+    if (_n.btn_repair) {
+        addBtnEvt(_n.btn_repair, [weak](const eng::Value&) {
+            if (auto self = std::static_pointer_cast<SetLayer>(weak.lock())) self->repairBug();
+        });
+    }
+}
+
+void SetLayer::showInvitationTick() {
+    auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq);
+    if (_n.img_p) _n.img_p->setVisible(cb && cb->isSelected());
+}
+
+void SetLayer::relogin() {
+    UiManager::Instance().showAlert("你确定注销吗？", std::string(CMD::USER_DEFINE::USER_CANCLE));
+}
+
+void SetLayer::repairBug() {
+    auto manifest = LocalManifest::load(eng::FileUtils::instance(), config::settings().serverFileExtension);
+    if (!manifest) {
+        UiManager::Instance().showMsgTips("测试包无法修复游戏");
+        return;
+    }
+    // The event alone reaches no one in the client: the yes also opens the repair window.
+    AlertCommand yes = std::function<void(const eng::Value&)>([](const eng::Value&) {
+        Utils::utils::sendCustomEvt(CMD::USER_DEFINE::GAME_REPAIR);
+        UiManager::Instance().openWindow(setlayer::REPAIR_MODULE);
+    });
+    UiManager::Instance().showAlert(setlayer::repairQuestion(*manifest), std::move(yes));
+}
+
+void SetLayer::onExit() {
+    auto& store = eng::UserDefault::instance();
+    if (auto* s = dynamic_cast<eng::Slider*>(_n.slider_music))
+        store.setStringForKey(setlayer::MUSIC_KEY, setlayer::volumeText(s->getPercent()));
+    if (auto* s = dynamic_cast<eng::Slider*>(_n.slider_effect))
+        store.setStringForKey(setlayer::SOUND_KEY, setlayer::volumeText(s->getPercent()));
+    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq)) store.setBoolForKey(setlayer::INVITATION_KEY, cb->isSelected());
+    store.flush();
+    AlertBaseLayer::onExit();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Module "common/layer/ShareLayer": the share panel the game packs open. It sends a link or a
+// screenshot to WeChat (two targets) or Xianliao, or copies a text.
+#include <string>
+#include <vector>
+
+#include "client/base/UIBase.h"
+
+namespace sharelayer {
+
+// Share scenes of the native calls: the two WeChat targets and Xianliao.
+inline constexpr int SCENE_WX_FRIEND = 2;    // btn_wx
+inline constexpr int SCENE_WX_TIMELINE = 1;  // btn_wxp
+inline constexpr int SCENE_XL = 3;           // btn_xl
+
+struct ShareInfo {
+    bool link = false;  // `type` 1; anything else shares a screenshot
+    std::string path;   // the link (the share table's shareUrl when the parameter has none)
+    std::string title;
+    std::string description;
+    std::string fz_str;
+};
+ShareInfo readShareInfo(const eng::Value& info, const std::string& defaultUrl);
+
+// The x of each listed button: two at 448 and 688, three at 398, 568 and 738; a single one
+// stands in the middle.
+std::vector<float> buttonXs(std::size_t count);
+
+}  // namespace sharelayer
+
+class ShareLayer final : public UIBase {
+    HALL_VIEW_RESOURCE(ShareLayer, "common/layer/ShareLayer")
+public:
+    void initUi(const eng::Value& info) override;
+    // Shows the listed buttons ("wx", "wxp", "xl") in list order, hides the others.
+    void showShareBtn(const std::vector<std::string>& names);
+    void shareScene(int scene);
+
+private:
+    void shareTo(int scene);
+    void bindClick(eng::Node* node, void (*action)(ShareLayer& self));
+
+    sharelayer::ShareInfo _share;
+    struct {
+        eng::Node* panel = nullptr;
+        eng::Node* btn_close = nullptr;
+        eng::Node* btn_wx = nullptr;
+        eng::Node* text_wx = nullptr;
+        eng::Node* btn_wxp = nullptr;
+        eng::Node* text_wxp = nullptr;
+        eng::Node* btn_xl = nullptr;
+        eng::Node* text_xl = nullptr;
+        eng::Node* btn_fz = nullptr;
+    } _n;
+};

@@ -1,0 +1,5 @@
+#include "client/common/node/PhoneTipsNode.h"
+
+#include "client/packages/mvc/RegisterView.h"
+
+HALL_REGISTER_VIEW("common/node/PhoneTipsNode", PhoneTipsNode);
