@@ -7,6 +7,7 @@
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/displayUtils.h"
 #include "engine/anim/ArmatureDataStore.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
@@ -159,6 +160,7 @@ void UIBase::close() { removeFromParent(); }
 
 void UIBase::releaseRes(const ResList& list) {
     Utils::utils::releaseRes(list);
+    Utils::displayUtils::releaseWebImage();
 }
 
 void UIBase::releaseAutoRes() {

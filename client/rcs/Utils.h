@@ -4,6 +4,9 @@
 // Utils::dataUtils (text cutting, number and time formats).
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,22 @@ eng::Node* addBtnEvt(eng::Node* button, std::function<void(const eng::Value& use
 // points in x or y since the touch began (a list scrolling under the finger).
 void addClickEvt(eng::Node* widget, const eng::Value& data,
                  std::function<void(eng::Node* widget, const eng::Value& data)> callback);
+// Press-and-hold stepper: a step at once on touch, then every 0.2 s while held; a step moves
+// the label's number by one (clamped to min and max) or toasts "非法字符" when it is not one.
+void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::function<void()> onChange = {},
+                std::optional<double> min = std::nullopt, std::optional<double> max = std::nullopt);
+// A row widget of size, with the layout file's node at its centre when one is given.
+struct ListViewNode {
+    std::shared_ptr<eng::Node> widget;
+    std::shared_ptr<eng::Node> node;
+};
+ListViewNode createListViewNode(eng::Size size, const std::string& layoutFile = {});
+// Binds the button to owner's "<button name>_btn_callback" when there is one.
+bool addBtnEvtEx(eng::Node* button,
+                 const std::map<std::string, std::function<void(eng::Node* button, const eng::Value& userData)>>& owner,
+                 const eng::Value& userData = {});
+// Second event path: a listener on the lower-cased engine event name, ending with node.
+void registerEvt(eng::Node* node, const std::string& name, std::function<void(const EventData& data)> fn);
 // True on the desktop test build.
 bool isWindows();
 

@@ -3,6 +3,7 @@
 #include "client/app/manager/UiManager.h"
 
 #include "client/app/models/gameConfig.h"
+#include "client/rcs/displayUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/RichText.h"
@@ -114,8 +115,12 @@ std::vector<std::shared_ptr<eng::Node>> UiManager::FillGridDataInScrollView(
 void UiManager::ShowHeadImg(const std::shared_ptr<eng::Node>& node, const std::string& url) {
     // The web-picture cache shows the picture centred at the node's size once it is loaded.
     if (!node || url.empty()) return;
-    if (_showWebImage) _showWebImage(node, url);
-    else eng::log::warn("web pictures are not available yet");
+    if (_showWebImage) {
+        _showWebImage(node, url);
+        return;
+    }
+    eng::Size size = node->getContentSize();
+    Utils::displayUtils::showWebImage(node.get(), url, {size.width / 2, size.height / 2}, size.width, size.height);
 }
 
 bool UiManager::ShowRichText(const std::shared_ptr<eng::Node>& node, const std::string& markup,

@@ -278,3 +278,33 @@ TEST_F(Services, OneAnimationChildPerNode) {
     EXPECT_EQ(node->getChildrenCount(), 0u);
     ui().setArmatureBackend({}, {});
 }
+
+#include "engine/ui/Button.h"
+
+TEST_F(Services, StepperButtonRepeatsWhileHeldAndClamps) {
+    auto button = eng::Button::create();
+    button->setContentSize({40, 40});
+    button->setTouchEnabled(true);
+    button->setPosition(100, 100);
+    auto label = eng::Text::create();
+    label->setString("8");
+    scene->addChild(button);
+    scene->addChild(label);
+    int changes = 0;
+    Utils::utils::addAutoBtn(button.get(), label.get(), true, [&] { ++changes; }, std::nullopt, 10.0);
+    auto& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchTouch(eng::EventTouch::Phase::Began, button->convertToWorldSpaceAR({0, 0}));
+    EXPECT_EQ(label->getString(), "9");  // the first step at once
+    step(0.45);                           // two more steps, the last clamped to 10
+    d.dispatchTouch(eng::EventTouch::Phase::Ended, button->convertToWorldSpaceAR({0, 0}));
+    EXPECT_EQ(label->getString(), "10");
+    EXPECT_EQ(changes, 3);
+    step(1.0);
+    EXPECT_EQ(changes, 3);  // released: no more steps
+    label->setString("abc");
+    d.dispatchTouch(eng::EventTouch::Phase::Began, button->convertToWorldSpaceAR({0, 0}));
+    d.dispatchTouch(eng::EventTouch::Phase::Cancelled, button->convertToWorldSpaceAR({0, 0}));
+    EXPECT_EQ(label->getString(), "abc");
+    ASSERT_FALSE(opened().empty());
+    EXPECT_EQ(opened().back().info, "非法字符");
+}
