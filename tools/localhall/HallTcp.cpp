@@ -218,12 +218,70 @@ void HallTcp::handle(Conn& c, const Frame& f) {
         }
         default: {
             const char* name = "unknown";
+            const char* message = nullptr;
             for (const auto& n : ids::kMessages)
-                if (n.id == f.id) name = n.idName;
+                if (n.id == f.id) {
+                    name = n.idName;
+                    message = n.message;
+                }
             _shared.record("tcp", name, {{"id", f.id}, {"bytes", f.body.size()}});
-            _shared.log(std::string("tcp: ") + name + " received, not served by the stand-in");
+            if (!message || !replyFromData(c, message, f.body))
+                _shared.log(std::string("tcp: ") + name + " received, not served by the stand-in");
         }
     }
+}
+
+bool HallTcp::replyFromData(Conn& c, const std::string& request, const std::string& body) {
+    // data/hall/tcp/<Request>.json: a list of {"when": {field: value...}, "reply": "ResX", "body": {...}};
+    // the first entry whose fields all equal the request's gets its reply sent.
+    const std::string text = _shared.readData("hall/tcp/" + request + ".json");
+    if (text.empty()) return false;
+    auto rules = Json::parse(text, nullptr, false);
+    if (rules.is_discarded() || !rules.is_array()) {
+        _shared.log("tcp: hall/tcp/" + request + ".json is not a JSON list");
+        return false;
+    }
+    Json asked = Json::object();
+    if (const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." + request)) {
+        std::unique_ptr<google::protobuf::Message> m(
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+        std::string json;
+        google::protobuf::util::JsonPrintOptions opts;
+        opts.preserve_proto_field_names = true;
+        if (m->ParseFromString(body) && google::protobuf::util::MessageToJsonString(*m, &json, opts).ok())
+            asked = Json::parse(json, nullptr, false);
+    }
+    if (!asked.is_object()) asked = Json::object();
+    for (const auto& rule : rules) {
+        if (!rule.is_object()) continue;
+        bool match = true;
+        const Json when = rule.value("when", Json::object());
+        if (!when.is_object()) continue;
+        for (const auto& [k, v] : when.items()) {
+            // JSON mapping writes 64-bit integers as texts; compare both forms.
+            const Json got = asked.contains(k) ? asked[k] : Json();
+            match = match && (got == v || (got.is_string() && v.is_number() && got.get<std::string>() == v.dump()));
+        }
+        if (!match) continue;
+        const std::string reply = rule.value("reply", "");
+        std::uint32_t id = 0;
+        for (const auto& n : ids::kMessages)
+            if (reply == n.message) id = n.id;
+        const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." + reply);
+        if (id == 0 || !d) {
+            _shared.log("tcp: unknown reply " + reply + " in hall/tcp/" + request + ".json");
+            return false;
+        }
+        std::unique_ptr<google::protobuf::Message> out(
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+        if (!google::protobuf::util::JsonStringToMessage(rule.value("body", Json::object()).dump(), out.get()).ok()) {
+            _shared.log("tcp: bad body for " + reply + " in hall/tcp/" + request + ".json");
+            return false;
+        }
+        send(c, id, out->SerializeAsString());
+        return true;
+    }
+    return false;
 }
 
 void HallTcp::loop() {
@@ -266,7 +324,14 @@ void HallTcp::loop() {
                     continue;
                 }
                 if (n > 0) c.reader.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-                while (auto f = c.reader.next()) handle(c, *f);
+                while (auto f = c.reader.next()) {
+                    // A broken data file must not take the whole peer down.
+                    try {
+                        handle(c, *f);
+                    } catch (const std::exception& e) {
+                        _shared.log(std::string("tcp: request not served: ") + e.what());
+                    }
+                }
                 if (c.reader.broken()) {
                     _shared.log("tcp: a client sent a frame length out of range; closing it");
                     dead.push_back(c.fd);

@@ -44,6 +44,7 @@ private:
     void acceptOne();
     void handle(Conn& c, const Frame& f);
     void send(Conn& c, std::uint32_t id, const std::string& body);
+    bool replyFromData(Conn& c, const std::string& request, const std::string& body);
     void applyPending();
     void wake();
 

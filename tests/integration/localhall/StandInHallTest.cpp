@@ -239,6 +239,28 @@ TEST_F(StandInHall, GreetingHeartbeatGateLoginAndAccount) {
     EXPECT_EQ(v["accountInfo"]["lastGameInfo"]["gameId"], 0);
 }
 
+TEST_F(StandInHall, FurtherRequestsAreAnsweredFromTheDataSet) {
+    auto p = loggedIn();
+    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL, encode("ReqGetGameZoneDetail", {{"gameId", 8857}, {"roomType", 2}}));
+    auto f = p->next();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->id, CMD::GATE_SERVER::RES_GET_GAMEZONE_DETAIL);
+    auto v = decode("ResGetGameZoneDetail", f->body);
+    EXPECT_EQ(v["result"]["success"], true);
+    EXPECT_EQ(v["timesInfos"].size(), 3u);
+    EXPECT_EQ(v["logicDetails"][0]["safeIpAndPortDetails"][0]["evironment"], "product");
+
+    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL, encode("ReqGetGameZoneDetail", {{"gameId", 1}, {"roomType", 2}}));
+    f = p->next();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(decode("ResGetGameZoneDetail", f->body)["result"]["success"], false);
+
+    p->send(CMD::GATE_SERVER::REQ_JOIN_LOGIC_GAMEROOM, encode("ReqJoinLogicGameRoom", {{"roomId", 123456}}));
+    f = p->next();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->id, CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM);
+}
+
 TEST_F(StandInHall, FaultModes) {
     // No heartbeat replies: the next frame after a heartbeat is the account reply.
     {
