@@ -1,0 +1,106 @@
+#pragma once
+// The real shared windows on a fresh director and manual clock: the installed package's
+// layouts, a store and writable folder of the test's own, the HTTP fake, a recording audio
+// backend, and a log of every "CUSTOM" event.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/app/manager/UiManager.h"
+#include "client/cmd/CMD.h"
+#include "client/rcs/Utils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+
+namespace sharedui {
+
+struct Sent {
+    std::string cmd;
+    eng::Value data;
+};
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/hall_sharedui_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
+        eng::Director::resetForTests();
+        auto& files = eng::FileUtils::instance();
+        files.setInstalledRoot(HALL_PACKAGE_DIR);
+        files.setWritablePath(tmp + "/writable");
+        eng::FileUtils::makeFolders(tmp + "/writable");
+        files.resetSearchPaths();
+        eng::UserDefault::instance().open(tmp + "/store.json");
+        http = std::make_shared<eng::FakeHttpClient>();
+        eng::HttpClient::setShared(http);
+        audio = std::make_shared<eng::RecordingAudioBackend>();
+        eng::AudioEngine::instance().setBackend(audio);
+        scene = eng::Scene::create();
+        eng::Director::getInstance().runWithScene(scene);
+        UiManager::Instance().resetForTests();
+        recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
+            if (const CustomEvt* evt = Utils::utils::customEvtOf(e)) sent.push_back({evt->_cmd.toString(), evt->_usedata.value()});
+        });
+        eng::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
+    }
+    void TearDown() override {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(recorder);
+        UiManager::Instance().resetForTests();
+        eng::HttpClient::setShared(nullptr);
+        eng::AudioEngine::instance().setBackend(nullptr);
+        eng::FileUtils::instance().setWritablePath("");
+        eng::FileUtils::remove(tmp);
+    }
+
+    void step(double seconds) { eng::Director::getInstance().stepManual(seconds, 1.0 / 60.0); }
+    void frame() { step(1.0 / 60.0); }
+    static eng::Vec2 centreOf(const eng::Node* n) {
+        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
+    }
+    void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
+        eng::Director::getInstance().getEventDispatcher().dispatchTouch(phase, at);
+    }
+    void tap(const eng::Node* n) {
+        ASSERT_NE(n, nullptr);
+        eng::Vec2 c = centreOf(n);
+        touch(eng::EventTouch::Phase::Began, c);
+        touch(eng::EventTouch::Phase::Ended, c);
+    }
+    // The first child of the running scene of that class.
+    template <class T>
+    T* onScene() const {
+        for (const auto& c : scene->getChildren())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    int countOnScene() const {
+        int n = 0;
+        for (const auto& c : scene->getChildren()) n += dynamic_cast<T*>(c.get()) != nullptr;
+        return n;
+    }
+    std::vector<std::string> sentNames() const {
+        std::vector<std::string> v;
+        for (const auto& s : sent) v.push_back(s.cmd);
+        return v;
+    }
+
+    std::string tmp;
+    std::shared_ptr<eng::FakeHttpClient> http;
+    std::shared_ptr<eng::RecordingAudioBackend> audio;
+    std::shared_ptr<eng::Scene> scene;
+    std::shared_ptr<eng::EventListenerCustom> recorder;
+    std::vector<Sent> sent;
+};
+
+}  // namespace sharedui
