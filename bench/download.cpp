@@ -1,6 +1,9 @@
 // The downloader's throughput on loopback against the stand-in file host, beside a plain
 // sequential fetch of the same files with the curl command-line tool in the same run.
 // Counters: downloader_s and curl_s per batch, and ratio = downloader_s / curl_s.
+// The downloader checks every MD5 and writes every file atomically (synced to disk, then
+// renamed); curl does neither, so on a real disk the syncs dominate. Run with TMPDIR on a
+// tmpfs (TMPDIR=/dev/shm) to see the network and checking cost alone.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
