@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/mjgame/MjNodeFace.h"
+
 MahjongUtils mahjongUtils;
 
 namespace {
@@ -181,6 +183,21 @@ void MahjongUtils::setTileIcon(MjFaceTarget& node, int icon) const {
     } else {
         node.setChildVisible("sprite_icon", false);
     }
+}
+
+void MahjongUtils::setTileSprite(eng::Node& node, int code) const {
+    MjNodeFace face(node);
+    setTileSprite(face, code);
+}
+
+void MahjongUtils::setTileSpriteWithNum(eng::Node& node, int kind) const {
+    MjNodeFace face(node);
+    setTileSpriteWithNum(face, kind);
+}
+
+void MahjongUtils::setTileIcon(eng::Node& node, int icon) const {
+    MjNodeFace face(node);
+    setTileIcon(face, icon);
 }
 
 TileGroups MahjongUtils::decomposeTiles(const MjTiles& tiles, const MjTiles& ghostKinds,

@@ -13,6 +13,10 @@
 #include "client/mjgame/TileCounts.h"
 #include "client/mjgame/TileValue.h"
 
+namespace eng {
+class Node;
+}
+
 using MjValues = std::vector<TileValue>;
 using MjMelds = std::vector<MjValues>;
 
@@ -39,10 +43,13 @@ public:
     void sortCardHasGhost(MjTiles& out, const MjTiles& codes, const MjTiles& ghostKinds) const;
     void sortCardHZAsLai(MjTiles& out, const MjTiles& codes, const MjTiles& ghostKinds) const;
 
-    // Faces and icons of a tile node.
+    // Faces and icons of a tile node (children "sprite_value" and "sprite_icon").
     void setTileSprite(MjFaceTarget& node, int code) const;
     void setTileSpriteWithNum(MjFaceTarget& node, int kind) const;
     void setTileIcon(MjFaceTarget& node, int icon) const;
+    void setTileSprite(eng::Node& node, int code) const;
+    void setTileSpriteWithNum(eng::Node& node, int kind) const;
+    void setTileIcon(eng::Node& node, int icon) const;
 
     TileGroups decomposeTiles(const MjTiles& tiles, const MjTiles& ghostKinds, bool isKind) const;
     TileGroups decomposeTilesValue(const MjTiles& codes, const MjTiles& ghostKinds) const;
