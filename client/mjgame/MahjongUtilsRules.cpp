@@ -1,6 +1,8 @@
 // Hand tests and the regional rule sets (YBMJ ready hands, 2/5/8 rules, edge and closed waits).
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "client/mjgame/MahjongUtils.h"
 
@@ -18,11 +20,57 @@ bool ends258(int kind) {
 // A meld whose first two values differ; a one-tile meld has no second value to match.
 bool isChowMeld(const MjTiles& meld) { return meld.size() < 2 || meld[0] != meld[1]; }
 
-int suitsHeld(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& meldTiles) {
-    TileGroups a = mj.decomposeTiles(hand, kNoGhosts, true);
-    TileGroups b = mj.decomposeTiles(meldTiles, kNoGhosts, true);
-    return int(!a.suit1.empty() || !b.suit1.empty()) + int(!a.suit2.empty() || !b.suit2.empty()) +
-           int(!a.suit3.empty() || !b.suit3.empty());
+// Suits present, grouped as decomposeTiles groups kinds (kind / 10 of 1, 2 or 3).
+int suitsHeld(const MjTiles& hand, const MjTiles& meldTiles) {
+    unsigned bits = 0;
+    for (const MjTiles* list : {&hand, &meldTiles})
+        for (int k : *list) {
+            int suit = k / 10;
+            if (suit >= 1 && suit <= 3) bits |= 1u << suit;
+        }
+    return int((bits >> 1) & 1) + int((bits >> 2) & 1) + int((bits >> 3) & 1);
+}
+
+// Counts per kind for the counting forms of the pair and triple strips; empty when a value
+// lies outside the kinds.
+std::optional<std::array<std::uint8_t, 48>> countsOf(const MjTiles& kinds) {
+    std::array<std::uint8_t, 48> c{};
+    for (int k : kinds) {
+        if (k < 0 || k >= 48) return std::nullopt;
+        ++c[static_cast<std::size_t>(k)];
+    }
+    return c;
+}
+
+// checkPengPengHu on a copy: sorted and stripped of triples, each run of n leaves n mod 3.
+bool pengPengOf(const MahjongUtils& mj, const MjTiles& kinds, const std::vector<MjTiles>& melds,
+                const MjTiles& meldTiles) {
+    auto c = countsOf(kinds);
+    if (!c) {
+        MjTiles copy = kinds;
+        return mj.checkPengPengHu(copy, melds, meldTiles);
+    }
+    for (const MjTiles& m : melds) {
+        if (m.size() >= 4) continue;
+        if (m.size() < 3 || m[0] != m[1] || m[1] != m[2]) return false;
+    }
+    int left = 0, pairs = 0;
+    for (std::uint8_t n : *c) {
+        left += n % 3;
+        if (n % 3 == 2) ++pairs;
+    }
+    return left == 2 && pairs == 1;
+}
+
+// check7dui on a copy: 14 kinds that pair off completely.
+bool sevenPairsOf(const MahjongUtils& mj, const MjTiles& kinds) {
+    if (kinds.size() != 14) return false;
+    auto c = countsOf(kinds);
+    if (!c) {
+        MjTiles copy = kinds;
+        return mj.check7dui(copy);
+    }
+    return std::all_of(c->begin(), c->end(), [](std::uint8_t n) { return n % 2 == 0; });
 }
 
 template <typename T>
@@ -45,7 +93,7 @@ bool MahjongUtils::checkPengPengHu(MjTiles& kinds, const std::vector<MjTiles>& m
 }
 
 bool MahjongUtils::checkYise(const MjTiles& kinds, const std::vector<MjTiles>&, const MjTiles& meldTiles) const {
-    return suitsHeld(*this, kinds, meldTiles) <= 1;
+    return suitsHeld(kinds, meldTiles) <= 1;
 }
 
 bool MahjongUtils::check7dui(MjTiles& kinds) const {
@@ -87,7 +135,7 @@ bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTile
         terminal = std::any_of(meldTiles.begin(), meldTiles.end(), [](int k) { return k / 10 < 1 || k / 10 > 3; });
     if (!terminal) return false;
 
-    int suits = suitsHeld(*this, hand, meldTiles);
+    int suits = suitsHeld(hand, meldTiles);
     if (suits != 3 && suits > 1) return false;
 
     // A pung somewhere.
@@ -104,11 +152,7 @@ bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTile
         if (counts.get(k) >= 2) return true;
     for (const MjTiles& m : melds)
         if (m.size() >= 2 && m[0] >= 41 && m[1] != m[0]) return true;
-    if (hand.size() == 14) {
-        MjTiles copy = hand;
-        return check7dui(copy);
-    }
-    return false;
+    return sevenPairsOf(*this, hand);
 }
 
 std::string MahjongUtils::getTingTypes(bool yise, bool pengPeng, bool sevenPairs, bool superSevenPairs,
@@ -135,10 +179,8 @@ std::vector<TingAndType> MahjongUtils::checkYBMJTingArrIsBaoTing(const MjTiles& 
         MjTiles withHand = with(hand, t);
         if (!checkTilesIndex(withHand, melds, meldTiles, withCounts)) continue;
         bool yise = checkYise(withHand, melds, meldTiles);
-        MjTiles copy = withHand;
-        bool pengPeng = checkPengPengHu(copy, melds, meldTiles);
-        copy = withHand;
-        bool seven = check7dui(copy);
+        bool pengPeng = pengPengOf(*this, withHand, melds, meldTiles);
+        bool seven = sevenPairsOf(*this, withHand);
         bool super7 = checkSuper7Dui(seven, counts);
         bool twoTile = pengPeng && withHand.size() == 2;
         bool counted = yise || pengPeng || seven || melds.empty() || (melds.size() == 1 && afterDeclaration);
@@ -220,10 +262,13 @@ MjTiles MahjongUtils::check258Ting(const MjTiles& waits, const MjTiles& hand, co
     MjTiles kept;
     for (int t : waits) {
         MjTiles withHand = with(hand, t);
+        if (checkYise(withHand, melds, meldTiles) || pengPengOf(*this, withHand, melds, meldTiles) ||
+            sevenPairsOf(*this, withHand)) {
+            kept.push_back(t);
+            continue;
+        }
         TileGroups g = decomposeTiles(withHand, kNoGhosts, true);
-        MjTiles a = withHand, b = withHand;
-        if (checkYise(withHand, melds, meldTiles) || checkPengPengHu(a, melds, meldTiles) || check7dui(b) ||
-            checkYtl(g.suit1, g.suit2, g.suit3)) {
+        if (checkYtl(g.suit1, g.suit2, g.suit3)) {
             kept.push_back(t);
             continue;
         }

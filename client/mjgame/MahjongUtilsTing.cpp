@@ -213,31 +213,27 @@ void orphanWaits(const HandShape& shape, WaitList& out) {
     }
 }
 
-// The hand in counts; empty for a value that is not a tile or a fifth tile of a kind.
-std::optional<HandShape> shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds,
-                                 bool isKind) {
-    std::uint64_t ghosts = 0;
-    for (int k : ghostKinds) {
-        int idx = HandShape::indexOf(k);
-        if (idx >= 0) ghosts |= std::uint64_t{1} << idx;
-    }
-    HandShape shape;
+// The hand in counts; false for a value that is not a tile or a fifth tile of a kind.
+bool shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds, bool isKind, HandShape& shape) {
     for (int v : hand) {
         int kind = isKind ? v : (v < 0 ? -1 : mj.changeTileNum(v));
         int idx = HandShape::indexOf(kind);
         // Four tiles carry each kind; a fifth is no hand.
-        if (idx < 0 || !shape.addTile(idx, 4)) return std::nullopt;
+        if (idx < 0 || !shape.addTile(idx, 4)) return false;
     }
+    std::uint64_t done = 0;
     int wilds = 0;
-    for (; ghosts; ghosts &= ghosts - 1) {
-        int idx = std::countr_zero(ghosts);
+    for (int k : ghostKinds) {
+        int idx = HandShape::indexOf(k);
+        if (idx < 0 || ((done >> idx) & 1)) continue;
+        done |= std::uint64_t{1} << idx;
         int c = shape.count(idx);
         if (!c) continue;
         wilds += c;
         shape.add(idx, -c);
     }
     shape.setWilds(wilds);
-    return shape;
+    return true;
 }
 
 PartInfos infosOf(const HandShape& shape) {
@@ -282,20 +278,20 @@ MjTiles tingOfShape(const HandShape& shape, const PartInfos& info, int handSize,
 MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
                                    bool isKind) const {
     if (hand.size() % 3 != 1 || hand.size() > 13) return {};
-    auto shape = shapeOf(*this, hand, ghostKinds, isKind);
-    if (!shape) return {};
-    return tingOfShape(*shape, infosOf(*shape), static_cast<int>(hand.size()), hasRule(rules, 2), hasRule(rules, 3),
+    HandShape shape;
+    if (!shapeOf(*this, hand, ghostKinds, isKind, shape)) return {};
+    return tingOfShape(shape, infosOf(shape), static_cast<int>(hand.size()), hasRule(rules, 2), hasRule(rules, 3),
                        _cardStore, _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
                                                       const MjTiles& rules, bool isKind) const {
     if (hand.size() % 3 != 2 || hand.size() > 14) return {};
-    auto shape = shapeOf(*this, hand, ghostKinds, isKind);
-    if (!shape) return {};
+    HandShape shape;
+    if (!shapeOf(*this, hand, ghostKinds, isKind, shape)) return {};
     const bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
     const int size = static_cast<int>(hand.size()) - 1;
-    const PartInfos info = infosOf(*shape);
+    const PartInfos info = infosOf(shape);
     std::vector<BetCanTing> records;
     std::uint64_t tried = 0;
     for (int v : hand) {
@@ -303,7 +299,7 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
         int idx = HandShape::indexOf(kind);
         if ((tried >> idx) & 1) continue;
         tried |= std::uint64_t{1} << idx;
-        HandShape rest = *shape;
+        HandShape rest = shape;
         PartInfos restInfo = info;
         if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end()) {
             rest.setWilds(rest.wilds() - 1);
