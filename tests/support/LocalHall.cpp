@@ -78,9 +78,18 @@ LocalHall::LocalHall(std::vector<std::string> extraArgs) {
 
 LocalHall::~LocalHall() {
     if (_pid > 0) {
+        // A stand-in that does not stop within a few seconds is killed, so no test hangs on it.
         ::kill(_pid, SIGTERM);
         int status = 0;
-        ::waitpid(_pid, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (::waitpid(_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(_pid, SIGKILL);
+                ::waitpid(_pid, &status, 0);
+                break;
+            }
+            ::poll(nullptr, 0, 10);
+        }
     }
     if (_out >= 0) ::close(_out);
 }
