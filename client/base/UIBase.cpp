@@ -1,5 +1,7 @@
 #include "client/base/UIBase.h"
 
+#include "engine/ui/Widget.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -184,7 +186,9 @@ ChildTable& UIBase::seeChildByAll(eng::Node* node, ChildTable& table, bool recur
         auto ev = table.eventListeners.find(name + "_event_listener");
         if (ev != table.eventListeners.end() && ev->second) {
             auto fn = ev->second;
-            mvc::connectTouch(*child, [fn](eng::Node* sender, int type) { fn(sender, type); });
+            // The widget's own events (selected, percent changed, page turned, text input ...).
+            if (auto* widget = dynamic_cast<eng::Widget*>(child.get()))
+                widget->addEventListener([fn](eng::Widget* sender, int event) { fn(sender, event); });
         }
         if (recursive) seeChildByAll(child.get(), table, true);
     }

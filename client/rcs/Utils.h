@@ -19,6 +19,7 @@
 #include "engine/platform/Value.h"
 
 namespace eng {
+struct Image;
 class EventCustom;
 class Node;
 }
@@ -89,5 +90,13 @@ std::vector<eng::Vec2> getBezierPoints(const std::array<eng::Vec2, 4>& p, int n)
 std::string getLongitudeDis(double lon1, double lat1, double lon2, double lat2);
 // The separator put between every two bytes.
 std::string addSepInStr(std::string_view text, std::string_view separator);
+
+// Screen capture behind a window: "screen.png" in the writable folder, shown blurred at the
+// centre of parent once the capture has succeeded.
+void blurBg(eng::Node* parent);
+// The blur of blurBg: a weighted mean of samples at offsets from -radius up to (not including)
+// +radius in steps of radius / samples per side, each weighted by (radius - |dx|) * (radius - |dy|);
+// edges repeat the border pixels. radius <= 0 or samples <= 1 gives the picture unchanged.
+eng::Image blurImage(const eng::Image& source, float radius = 10, int samples = 5);
 
 }  // namespace Utils::utils
