@@ -1,0 +1,56 @@
+// A hall connection lost at the stand-in's end reaches the hub, which opens the hall's
+// reconnect layer (mode 3) with the saved server list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/app/manager/DataManager.h"
+#include "client/common/other/PbSocket.h"
+#include "tests/support/LocalHall.h"
+#include "tests/unit/uimanager/UiTestFixture.h"
+
+namespace {
+
+class HubLostConnection : public uitest::Fixture {
+protected:
+    // Game time runs with real time while the real peer answers, bounded.
+    bool pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            eng::Director::getInstance().stepManual(0.002, 0.002);
+        }
+        return done();
+    }
+    bool reconnectOpened() const {
+        for (const auto& o : uitest::opened())
+            if (o.path == "hall/HallWaitLayer") return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(HubLostConnection, AServerCloseOpensTheHallReconnectLayer) {
+    uitest::codec();
+    testsupport::LocalHall hall({"--heartbeat-ms", "1000"});
+    ASSERT_TRUE(hall.started()) << hall.error();
+    UiManager::Instance().initManager();
+    DataManager::Instance().getSocketInfos()["game_0_0"] =
+        eng::Value::array({{{"ip", "127.0.0.1"}, {"port", hall.tcpPort}, {"webPort", hall.webPort}}});
+
+    auto sock = std::make_shared<PbSocket>();
+    sock->init("127.0.0.1", hall.tcpPort, 0, 0);
+    ASSERT_TRUE(pumpUntil([&] { return sock->heartPeriod() > 0; })) << "no greeting from the stand-in";
+    EXPECT_FALSE(reconnectOpened());
+
+    ASSERT_EQ(hall.control("tcp?fault=close")["ok"], true);
+    ASSERT_TRUE(pumpUntil([&] { return reconnectOpened(); })) << "the hub did not open the reconnect layer";
+    const auto& info = uitest::opened().back().info;
+    EXPECT_EQ(info["type"], 3);
+    EXPECT_EQ(info["socketId"], 0);
+    EXPECT_EQ(info["arrSafeIps"][0]["port"], hall.tcpPort);
+    sock->distory();
+}
