@@ -18,8 +18,11 @@
 #include "engine/math/Geometry.h"
 #include "engine/platform/Value.h"
 
+class TextTFieldoEditBox;
+
 namespace eng {
 struct Image;
+class TextField;
 class EventCustom;
 class Node;
 }
@@ -90,6 +93,10 @@ std::vector<eng::Vec2> getBezierPoints(const std::array<eng::Vec2, 4>& p, int n)
 std::string getLongitudeDis(double lon1, double lat1, double lon2, double lat2);
 // The separator put between every two bytes.
 std::string addSepInStr(std::string_view text, std::string_view separator);
+
+// An edit box in place of a text field: previous (an earlier one) leaves its parent; the field
+// gets the placeholder colour (180, 175, 162) and is replaced by the returned edit box.
+std::shared_ptr<TextTFieldoEditBox> registerField(eng::Node* previous, eng::TextField* textField);
 
 // Screen capture behind a window: "screen.png" in the writable folder, shown blurred at the
 // centre of parent once the capture has succeeded.
