@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/layout/ResFileReader.h"
 
+#include "engine/core/Utf8.h"
+
 namespace eng {
 
 namespace {
@@ -84,24 +86,6 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     }
     i += len;
     return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 enum class Kind { Word, Space, Wide, Newline };
@@ -206,7 +190,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextRun>& runs, const Text
                 f = fallback;
             if (kind == Kind::Word && !pieces.empty() && pieces.back().kind == Kind::Word &&
                 pieces.back().run == static_cast<int>(r) && pieces.back().font == f) {
-                appendUtf8(pieces.back().text, cp);
+                utf8::append(pieces.back().text, cp);
                 continue;
             }
             Piece p;
@@ -216,7 +200,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextRun>& runs, const Text
             if (kind == Kind::Space) {
                 p.text = " ";
             } else if (kind != Kind::Newline) {
-                appendUtf8(p.text, cp);
+                utf8::append(p.text, cp);
             }
             pieces.push_back(std::move(p));
         }
@@ -257,7 +241,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextRun>& runs, const Text
             while (i < p.text.size()) {
                 Piece c = p;
                 c.text.clear();
-                appendUtf8(c.text, nextCodePoint(p.text, i));
+                utf8::append(c.text, nextCodePoint(p.text, i));
                 c.width = measure(c.font, c.text);
                 place(std::move(c));
             }

@@ -2,6 +2,8 @@
 
 #include "engine/render/Renderer.h"
 
+#include "engine/scene/TextTexture.h"
+
 namespace eng {
 
 Label::Label() {
@@ -133,13 +135,7 @@ std::shared_ptr<Texture> Label::getTexture() {
     if (_pixelsDirty) {
         _pixelsDirty = false;
         auto laid = TextLayout::layout({run()}, options());
-        if (laid.image.empty()) {
-            _texture.reset();
-        } else if (_texture) {
-            _texture->setImage(std::move(laid.image));
-        } else {
-            _texture = Texture::createWithImage(std::move(laid.image));
-        }
+        storeTextImage(_texture, std::move(laid.image));
     }
     return _texture;
 }
@@ -147,14 +143,7 @@ std::shared_ptr<Texture> Label::getTexture() {
 void Label::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
     auto tex = getTexture();
     if (!tex) return;
-    TexturedQuad q;
-    q.texture = tex.get();
-    q.size = tex->getContentSize();
-    // Text drawn from the top of the content box (the box may be taller than the pixels).
-    q.transform = transform * AffineTransform{1, 0, 0, 1, 0, getContentSize().height - q.size.height};
-    Color3B c = getDisplayedColor();
-    q.color = {c.r, c.g, c.b, getDisplayedOpacity()};
-    renderer.drawQuad(q);
+    drawTextTexture(renderer, transform, *tex, *this);
 }
 
 }  // namespace eng

@@ -5,6 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Utf8.h"
+
+#include "engine/scene/TextTexture.h"
+
 namespace eng {
 
 namespace {
@@ -26,24 +30,6 @@ std::optional<Color3B> parseColor(const std::string& s, std::uint8_t* opacity) {
     auto byte = [&](int i) { return static_cast<std::uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)); };
     if (h.size() == 8 && opacity) *opacity = byte(6);
     return Color3B{byte(0), byte(2), byte(4)};
-}
-
-void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string decodeEntities(const std::string& s) {
@@ -69,7 +55,7 @@ std::string decodeEntities(const std::string& s) {
             try {
                 unsigned cp = name[1] == 'x' || name[1] == 'X' ? std::stoul(name.substr(2), nullptr, 16)
                                                                : std::stoul(name.substr(1));
-                appendUtf8(out, cp);
+                utf8::append(out, static_cast<char32_t>(cp));
             } catch (...) {
                 out += s.substr(i, semi - i + 1);
             }
@@ -343,13 +329,7 @@ std::shared_ptr<Texture> RichText::getTexture() {
         TextLayoutOptions o = options();
         if (_adaptToText) o.dimensions = {};
         auto laid = TextLayout::layout(runs(), o);
-        if (laid.image.empty()) {
-            _texture.reset();
-        } else if (_texture) {
-            _texture->setImage(std::move(laid.image));
-        } else {
-            _texture = Texture::createWithImage(std::move(laid.image));
-        }
+        storeTextImage(_texture, std::move(laid.image));
     }
     return _texture;
 }
@@ -357,13 +337,7 @@ std::shared_ptr<Texture> RichText::getTexture() {
 void RichText::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
     auto tex = getTexture();
     if (!tex) return;
-    TexturedQuad q;
-    q.texture = tex.get();
-    q.size = tex->getContentSize();
-    q.transform = transform * AffineTransform{1, 0, 0, 1, 0, getContentSize().height - q.size.height};
-    Color3B c = getDisplayedColor();
-    q.color = {c.r, c.g, c.b, getDisplayedOpacity()};
-    renderer.drawQuad(q);
+    drawTextTexture(renderer, transform, *tex, *this);
 }
 
 }  // namespace eng

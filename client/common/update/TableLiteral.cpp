@@ -1,4 +1,5 @@
 #include "client/common/update/TableLiteral.h"
+#include "engine/core/Utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -206,24 +207,6 @@ private:
         return eng::Value(d);
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // Texts end up in records that are written out as JSON, which needs UTF-8.
     static bool validUtf8(std::string_view s) {
         std::size_t i = 0;
@@ -313,7 +296,7 @@ private:
                         return error("bad \\u escape");
                     }
                     ++_pos;
-                    appendUtf8(out, cp);
+                    eng::utf8::append(out, static_cast<char32_t>(cp));
                     break;
                 }
                 default: {
