@@ -122,7 +122,9 @@ void paint(SDL_Surface* s, const SDL_Rect& r, const Picture& p, TTF_Font* font) 
     SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
     if (!font || r.w < 16 || r.h < 10) return;
     std::string label = stem(p.name);
-    int size = std::clamp(r.h / 3, 6, 28);
+    // Small and faint in a corner: the name tells what the picture stands for without
+    // fighting the titles and texts that windows draw over it.
+    int size = std::clamp(r.h / 4, 6, 12);
     TTF_SetFontSize(font, size);
     int tw = 0, th = 0;
     TTF_SizeUTF8(font, label.c_str(), &tw, &th);
@@ -136,7 +138,8 @@ void paint(SDL_Surface* s, const SDL_Rect& r, const Picture& p, TTF_Font* font) 
     SDL_Color ink = light ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
     SDL_Surface* text = TTF_RenderUTF8_Blended(font, label.c_str(), ink);
     if (!text) return;
-    SDL_Rect dst{r.x + (r.w - text->w) / 2, r.y + (r.h - text->h) / 2, text->w, text->h};
+    SDL_SetSurfaceAlphaMod(text, 130);
+    SDL_Rect dst{r.x + border + 2, r.y + r.h - border - text->h, text->w, text->h};
     SDL_SetClipRect(s, &r);
     SDL_BlitSurface(text, nullptr, s, &dst);
     SDL_SetClipRect(s, nullptr);
