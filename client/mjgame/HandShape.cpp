@@ -49,7 +49,9 @@ private:
 
     static Slot& find(std::vector<Slot>& table, std::uint32_t key) {
         std::size_t mask = table.size() - 1;
-        std::size_t at = (key * 2654435761u) & mask;
+        // High bits of the product: its low bits would hang on the lowest ranks only, and
+        // hands alike there would share one long probe chain.
+        std::size_t at = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & mask;
         while (table[at].key != 0 && table[at].key != key + 1) at = (at + 1) & mask;
         return table[at];
     }
@@ -139,6 +141,30 @@ std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTile
             shape.add(idx, 1);
     }
     return shape;
+}
+
+bool HandShape::countKinds(const int* first, const int* last, int limit, HandShape& out) {
+    std::array<std::uint8_t, kKinds> counts{};
+    std::array<std::uint32_t, kParts> keys{};
+    std::array<int, kParts> sizes{};
+    std::uint64_t odd = 0;
+    const int most = std::min(limit, 6);
+    for (; first != last; ++first) {
+        const int idx = indexOf(*first);
+        if (idx < 0 || counts[static_cast<std::size_t>(idx)] >= most) return false;
+        ++counts[static_cast<std::size_t>(idx)];
+        const int part = kPartOf[static_cast<std::size_t>(idx)];
+        keys[static_cast<std::size_t>(part)] += 1u << (3 * kRankOf[static_cast<std::size_t>(idx)]);
+        ++sizes[static_cast<std::size_t>(part)];
+        odd ^= std::uint64_t{1} << idx;
+    }
+    out._counts = counts;
+    out._partKey = keys;
+    out._partSize = sizes;
+    out._size = sizes[0] + sizes[1] + sizes[2] + sizes[3];
+    out._wilds = 0;
+    out._odd = odd;
+    return true;
 }
 
 HandShape HandShape::fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds) {

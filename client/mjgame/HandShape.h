@@ -67,6 +67,10 @@ public:
     // Kinds split into counts and wild tiles (kinds listed in ghostKinds). Empty when a value
     // is not a tile kind or a kind is held more than maxCount times (at most 6).
     static std::optional<HandShape> fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds, int maxCount);
+    // Kinds [first, last) as counts, no wild tiles; false when a value is not a tile kind or a
+    // kind is held more than limit times (at most 6). Counted in locals: stores into the
+    // shape's byte counts could alias anything and keep the loop out of registers.
+    static bool countKinds(const int* first, const int* last, int limit, HandShape& out);
     // Counts per index (at most 6 each), wild tiles apart.
     static HandShape fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds);
 

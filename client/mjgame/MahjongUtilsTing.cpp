@@ -63,10 +63,14 @@ public:
     void addPassing(const MjTiles& candidates, bool allKinds, std::uint64_t passing) {
         const std::size_t start = out.size();
         if (allKinds) {
-            // The 34 kinds in ascending order are the indexes in order.
+            // The 34 kinds in ascending order are the indexes in order; written in place, as
+            // this is most of the cost of a hand that waits on nearly every kind.
             passing &= ~_seen;
             _seen |= passing;
-            for (; passing; passing &= passing - 1) out.push_back(HandShape::kindAt(std::countr_zero(passing)));
+            std::array<int, HandShape::kKinds> kinds;
+            int* w = kinds.data();
+            for (; passing; passing &= passing - 1) *w++ = HandShape::kindAt(std::countr_zero(passing));
+            out.insert(out.end(), kinds.data(), w);
             return;
         }
         out.resize(start + candidates.size());
@@ -90,6 +94,8 @@ private:
 };
 
 using PartInfos = std::array<PartInfo, HandShape::kParts>;
+
+constexpr std::uint64_t kAllKinds = (std::uint64_t{1} << HandShape::kKinds) - 1;
 
 // Waits without wild tiles: the one group that is not complete, or else the groups holding a
 // pair, take the new tile; candidates are tried in the order of a list that receives each
@@ -168,25 +174,34 @@ void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles
                     WaitList& out) {
     const int g = shape.wilds();
     int melds = 0;
-    for (const auto& i : info) melds += i.melds;
+    // The two lowest pair-over-melds costs, so that the best pair outside each part is at hand.
+    int low1 = 64, low2 = 64, lowAt = -1;
+    for (int p = 0; p < HandShape::kParts; ++p) {
+        melds += info[p].melds;
+        const int d = info[p].pair - info[p].melds;
+        if (d < low1) {
+            low2 = low1;
+            low1 = d;
+            lowAt = p;
+        } else if (d < low2) {
+            low2 = d;
+        }
+    }
+    auto fits = [g](int need) { return need <= g && (g - need) % 3 == 0; };
     std::array<unsigned, HandShape::kParts> pass{};
     for (int q = 0; q < HandShape::kParts; ++q) {
-        int pairElsewhere = 15;
-        for (int p = 0; p < HandShape::kParts; ++p)
-            if (p != q) pairElsewhere = std::min(pairElsewhere, info[p].pair - info[p].melds);
-        const int base = melds - info[q].melds;
-        const unsigned ranks = q < 3 ? 0x1ffu : 0x7fu;
-        for (int meldDown = 0; meldDown < 2; ++meldDown) {
-            for (int pairDown = 0; pairDown < 2; ++pairDown) {
-                int m = meldDown ? info[q].melds - 1 : std::min(info[q].melds + 2, 15);
-                int pr = pairDown ? info[q].pair - 1 : std::min(info[q].pair + 2, 15);
-                int need = std::min(base + pr, base + m + pairElsewhere);
-                if (need > g || (g - need) % 3 != 0) continue;
-                unsigned md = meldDown ? info[q].meldDown : ~static_cast<unsigned>(info[q].meldDown);
-                unsigned pd = pairDown ? info[q].pairDown : ~static_cast<unsigned>(info[q].pairDown);
-                pass[q] |= md & pd & ranks;
-            }
-        }
+        const PartInfo& in = info[q];
+        const int pairElsewhere = std::min(15, q == lowAt ? low2 : low1);
+        const int base = melds - in.melds;
+        const int mDown = in.melds - 1, mUp = std::min(in.melds + 2, 15);
+        const int pDown = in.pair - 1, pUp = std::min(in.pair + 2, 15);
+        const unsigned md = in.meldDown, pd = in.pairDown;
+        unsigned p = 0;
+        if (fits(base + std::min(pUp, mUp + pairElsewhere))) p |= ~md & ~pd;
+        if (fits(base + std::min(pDown, mUp + pairElsewhere))) p |= ~md & pd;
+        if (fits(base + std::min(pUp, mDown + pairElsewhere))) p |= md & ~pd;
+        if (fits(base + std::min(pDown, mDown + pairElsewhere))) p |= md & pd;
+        pass[q] = p & (q < 3 ? 0x1ffu : 0x7fu);
     }
     const std::uint64_t passing = std::uint64_t{pass[0]} | std::uint64_t{pass[1]} << 9 |
                                   std::uint64_t{pass[2]} << 18 | std::uint64_t{pass[3]} << 27;
@@ -214,13 +229,16 @@ void orphanWaits(const HandShape& shape, WaitList& out) {
 }
 
 // The hand in counts; false for a value that is not a tile or a fifth tile of a kind.
+// Callers have checked that the hand holds at most 14 values.
 bool shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds, bool isKind, HandShape& shape) {
-    for (int v : hand) {
-        int kind = isKind ? v : (v < 0 ? -1 : mj.changeTileNum(v));
-        int idx = HandShape::indexOf(kind);
-        // Four tiles carry each kind; a fifth is no hand.
-        if (idx < 0 || !shape.addTile(idx, 4)) return false;
+    const int* first = hand.data();
+    std::array<int, 14> kinds;
+    if (!isKind) {
+        for (std::size_t i = 0; i < hand.size(); ++i) kinds[i] = hand[i] < 0 ? -1 : mj.changeTileNum(hand[i]);
+        first = kinds.data();
     }
+    // Four tiles carry each kind; a fifth is no hand.
+    if (!HandShape::countKinds(first, first + hand.size(), 4, shape)) return false;
     std::uint64_t done = 0;
     int wilds = 0;
     for (int k : ghostKinds) {
@@ -249,14 +267,22 @@ std::optional<HandShape> shapeOfGroups(std::initializer_list<const MjTiles*> gro
 }
 
 // The search on a hand already in counts, shared by getTingCards and getBetTingTiles.
-MjTiles tingOfShape(const HandShape& shape, const PartInfos& info, int handSize, bool sevenPairs, bool orphans,
+// infos() gives the per-part results; it is not called when seven pairs already wait on
+// every kind, the common case with many wild tiles.
+template <class Infos>
+MjTiles tingOfShape(const HandShape& shape, Infos&& infos, int handSize, bool sevenPairs, bool orphans,
                     const MjTiles& cardStore, bool allKinds) {
-    WaitList result(cardStore.size());
     const int g = shape.wilds();
+    int u = -1;
     if (sevenPairs && handSize == 13) {
+        u = 0;
+        for (std::uint64_t bits = shape.oddKinds(); bits; bits &= bits - 1) ++u;
+        // Every kind, in list order: nothing further can be added.
+        if (u < g && allKinds) return cardStore;
+    }
+    WaitList result(cardStore.size());
+    if (u >= 0) {
         std::uint64_t odd = shape.oddKinds();
-        int u = 0;
-        for (std::uint64_t bits = odd; bits; bits &= bits - 1) ++u;
         if (u < g) {
             for (int k : cardStore) result.add(k);
             if (result.out.size() == cardStore.size()) return std::move(result.out);
@@ -266,6 +292,7 @@ MjTiles tingOfShape(const HandShape& shape, const PartInfos& info, int handSize,
         }
     }
     if (orphans && handSize == 13) orphanWaits(shape, result);
+    const PartInfos info = infos();
     if (g == 0)
         waitsWithoutWilds(shape, info, result);
     else
@@ -280,8 +307,8 @@ MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKind
     if (hand.size() % 3 != 1 || hand.size() > 13) return {};
     HandShape shape;
     if (!shapeOf(*this, hand, ghostKinds, isKind, shape)) return {};
-    return tingOfShape(shape, infosOf(shape), static_cast<int>(hand.size()), hasRule(rules, 2), hasRule(rules, 3),
-                       _cardStore, _cardStoreIsAllKinds);
+    return tingOfShape(shape, [&shape] { return infosOf(shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
+                       hasRule(rules, 3), _cardStore, _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
@@ -292,7 +319,13 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
     const bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
     const int size = static_cast<int>(hand.size()) - 1;
     const PartInfos info = infosOf(shape);
+    std::uint64_t ghosts = 0;
+    for (int k : ghostKinds) {
+        int idx = HandShape::indexOf(k);
+        if (idx >= 0) ghosts |= std::uint64_t{1} << idx;
+    }
     std::vector<BetCanTing> records;
+    records.reserve(hand.size());
     std::uint64_t tried = 0;
     for (int v : hand) {
         int kind = isKind ? v : changeTileNum(v);
@@ -300,14 +333,16 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
         if ((tried >> idx) & 1) continue;
         tried |= std::uint64_t{1} << idx;
         HandShape rest = shape;
-        PartInfos restInfo = info;
-        if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end()) {
+        const bool wild = (ghosts >> idx) & 1;
+        if (wild)
             rest.setWilds(rest.wilds() - 1);
-        } else {
+        else
             rest.add(idx, -1);
-            int part = HandShape::partOf(idx);
-            restInfo[part] = rest.partInfo(part);
-        }
+        auto restInfo = [&] {
+            PartInfos i = info;
+            if (!wild) i[HandShape::partOf(idx)] = rest.partInfo(HandShape::partOf(idx));
+            return i;
+        };
         MjTiles ting = tingOfShape(rest, restInfo, size, seven, orphans, _cardStore, _cardStoreIsAllKinds);
         if (!ting.empty()) records.push_back({kind, std::move(ting)});
     }
