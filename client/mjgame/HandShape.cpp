@@ -18,8 +18,13 @@ public:
     }
 
     PartInfo info(std::uint32_t key) {
-        Slot& s = find(_infos, key);
-        if (s.key == key + 1) return unpackInfo(s.value);
+        const std::uint64_t tag = key + 1;
+        const std::size_t mask = _infos.size() - 1;
+        for (std::size_t at = slotOf(key, mask);; at = (at + 1) & mask) {
+            const std::uint64_t e = _infos[at];
+            if ((e & kTagMask) == tag) return unpackInfo(e);
+            if (e == 0) break;
+        }
         std::uint64_t n = need(key);
         PartInfo info{static_cast<int>(n & 0xff), static_cast<int>(n >> 8), 0, 0};
         for (int r = 0; r < _ranks; ++r) {
@@ -28,7 +33,7 @@ public:
             if (static_cast<int>(more & 0xff) < info.melds) info.meldDown |= 1u << r;
             if (static_cast<int>(more >> 8) < info.pair) info.pairDown |= 1u << r;
         }
-        store(_infos, _infoUsed, key, packInfo(info));
+        storeInfo(key, info);
         return info;
     }
 
@@ -38,20 +43,48 @@ private:
         std::uint64_t value = 0;
     };
 
-    static std::uint64_t packInfo(const PartInfo& i) {
-        return static_cast<std::uint64_t>(i.melds) | static_cast<std::uint64_t>(i.pair) << 8 |
-               static_cast<std::uint64_t>(i.meldDown) << 16 | static_cast<std::uint64_t>(i.pairDown) << 32;
+    // Results for the wait search in one word each, half the size of a Slot, so that more of
+    // the table stays in cache: key + 1 (28 bits; 0 = free), melds and pair (4 bits each, at
+    // most 15), meldDown and pairDown (9 bits each).
+    static constexpr std::uint64_t kTagMask = (std::uint64_t{1} << 28) - 1;
+
+    static std::uint64_t packInfo(std::uint32_t key, const PartInfo& i) {
+        return (std::uint64_t{key} + 1) | static_cast<std::uint64_t>(i.melds) << 28 |
+               static_cast<std::uint64_t>(i.pair) << 32 | static_cast<std::uint64_t>(i.meldDown) << 36 |
+               static_cast<std::uint64_t>(i.pairDown) << 45;
     }
     static PartInfo unpackInfo(std::uint64_t v) {
-        return {static_cast<int>(v & 0xff), static_cast<int>((v >> 8) & 0xff),
-                static_cast<std::uint16_t>((v >> 16) & 0xffff), static_cast<std::uint16_t>((v >> 32) & 0xffff)};
+        return {static_cast<int>((v >> 28) & 0xf), static_cast<int>((v >> 32) & 0xf),
+                static_cast<std::uint16_t>((v >> 36) & 0x1ff), static_cast<std::uint16_t>((v >> 45) & 0x1ff)};
+    }
+
+    // High bits of the product: its low bits would hang on the lowest ranks only, and hands
+    // alike there would share one long probe chain.
+    static std::size_t slotOf(std::uint32_t key, std::size_t mask) {
+        return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+
+    void storeInfo(std::uint32_t key, const PartInfo& info) {
+        if ((_infoUsed + 1) * 2 > _infos.size()) {
+            std::vector<std::uint64_t> old(_infos.size() * 2);
+            old.swap(_infos);
+            for (std::uint64_t e : old)
+                if (e) _infos[freeSlot(static_cast<std::uint32_t>((e & kTagMask) - 1))] = e;
+        }
+        _infos[freeSlot(key)] = packInfo(key, info);
+        ++_infoUsed;
+    }
+    // Only called for keys not yet in the table.
+    std::size_t freeSlot(std::uint32_t key) const {
+        const std::size_t mask = _infos.size() - 1;
+        std::size_t at = slotOf(key, mask);
+        while (_infos[at] != 0) at = (at + 1) & mask;
+        return at;
     }
 
     static Slot& find(std::vector<Slot>& table, std::uint32_t key) {
         std::size_t mask = table.size() - 1;
-        // High bits of the product: its low bits would hang on the lowest ranks only, and
-        // hands alike there would share one long probe chain.
-        std::size_t at = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        std::size_t at = slotOf(key, mask);
         while (table[at].key != 0 && table[at].key != key + 1) at = (at + 1) & mask;
         return table[at];
     }
@@ -112,7 +145,8 @@ private:
 
     int _ranks;
     bool _chows;
-    std::vector<Slot> _needs, _infos;
+    std::vector<Slot> _needs;
+    std::vector<std::uint64_t> _infos;
     std::size_t _needUsed = 0, _infoUsed = 0;
 };
 
@@ -143,25 +177,49 @@ std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTile
     return shape;
 }
 
+namespace {
+
+// Per index, one tile as it adds to the part keys: parts 0 and 1 in the low and high half of
+// one word, parts 2 and 3 in another, so the keys build up in registers; and to the part
+// sizes, 16 bits a part.
+struct KindUnit {
+    std::uint64_t keys01 = 0, keys23 = 0, sizes = 0;
+};
+
+constexpr std::array<KindUnit, HandShape::kKinds> kKindUnits = [] {
+    std::array<KindUnit, HandShape::kKinds> t{};
+    for (int i = 0; i < HandShape::kKinds; ++i) {
+        const int part = i < 27 ? i / 9 : 3, rank = i < 27 ? i % 9 : i - 27;
+        const std::uint64_t key = std::uint64_t{1} << (3 * rank + 32 * (part & 1));
+        auto& u = t[static_cast<std::size_t>(i)];
+        (part < 2 ? u.keys01 : u.keys23) = key;
+        u.sizes = std::uint64_t{1} << (16 * part);
+    }
+    return t;
+}();
+
+}  // namespace
+
 bool HandShape::countKinds(const int* first, const int* last, int limit, HandShape& out) {
     std::array<std::uint8_t, kKinds> counts{};
-    std::array<std::uint32_t, kParts> keys{};
-    std::array<int, kParts> sizes{};
-    std::uint64_t odd = 0;
+    std::uint64_t keys01 = 0, keys23 = 0, sizes = 0, odd = 0;
     const int most = std::min(limit, 6);
     for (; first != last; ++first) {
         const int idx = indexOf(*first);
         if (idx < 0 || counts[static_cast<std::size_t>(idx)] >= most) return false;
         ++counts[static_cast<std::size_t>(idx)];
-        const int part = kPartOf[static_cast<std::size_t>(idx)];
-        keys[static_cast<std::size_t>(part)] += 1u << (3 * kRankOf[static_cast<std::size_t>(idx)]);
-        ++sizes[static_cast<std::size_t>(part)];
+        const KindUnit& u = kKindUnits[static_cast<std::size_t>(idx)];
+        keys01 += u.keys01;
+        keys23 += u.keys23;
+        sizes += u.sizes;
         odd ^= std::uint64_t{1} << idx;
     }
     out._counts = counts;
-    out._partKey = keys;
-    out._partSize = sizes;
-    out._size = sizes[0] + sizes[1] + sizes[2] + sizes[3];
+    out._partKey = {static_cast<std::uint32_t>(keys01), static_cast<std::uint32_t>(keys01 >> 32),
+                    static_cast<std::uint32_t>(keys23), static_cast<std::uint32_t>(keys23 >> 32)};
+    out._partSize = {static_cast<int>(sizes & 0xffff), static_cast<int>((sizes >> 16) & 0xffff),
+                     static_cast<int>((sizes >> 32) & 0xffff), static_cast<int>(sizes >> 48)};
+    out._size = out._partSize[0] + out._partSize[1] + out._partSize[2] + out._partSize[3];
     out._wilds = 0;
     out._odd = odd;
     return true;
