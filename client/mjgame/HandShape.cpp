@@ -200,13 +200,13 @@ constexpr std::array<KindUnit, HandShape::kKinds> kKindUnits = [] {
 
 }  // namespace
 
-bool HandShape::countKinds(const int* first, const int* last, int limit, HandShape& out) {
+std::optional<HandShape> HandShape::countKinds(const int* first, const int* last, int limit) {
     std::array<std::uint8_t, kKinds> counts{};
     std::uint64_t keys01 = 0, keys23 = 0, sizes = 0, odd = 0;
     const int most = std::min(limit, 6);
     for (; first != last; ++first) {
         const int idx = indexOf(*first);
-        if (idx < 0 || counts[static_cast<std::size_t>(idx)] >= most) return false;
+        if (idx < 0 || counts[static_cast<std::size_t>(idx)] >= most) return std::nullopt;
         ++counts[static_cast<std::size_t>(idx)];
         const KindUnit& u = kKindUnits[static_cast<std::size_t>(idx)];
         keys01 += u.keys01;
@@ -214,15 +214,12 @@ bool HandShape::countKinds(const int* first, const int* last, int limit, HandSha
         sizes += u.sizes;
         odd ^= std::uint64_t{1} << idx;
     }
-    out._counts = counts;
-    out._partKey = {static_cast<std::uint32_t>(keys01), static_cast<std::uint32_t>(keys01 >> 32),
-                    static_cast<std::uint32_t>(keys23), static_cast<std::uint32_t>(keys23 >> 32)};
-    out._partSize = {static_cast<int>(sizes & 0xffff), static_cast<int>((sizes >> 16) & 0xffff),
-                     static_cast<int>((sizes >> 32) & 0xffff), static_cast<int>(sizes >> 48)};
-    out._size = out._partSize[0] + out._partSize[1] + out._partSize[2] + out._partSize[3];
-    out._wilds = 0;
-    out._odd = odd;
-    return true;
+    const std::array<int, kParts> partSizes{static_cast<int>(sizes & 0xffff), static_cast<int>((sizes >> 16) & 0xffff),
+                                            static_cast<int>((sizes >> 32) & 0xffff), static_cast<int>(sizes >> 48)};
+    return HandShape(counts,
+                     {static_cast<std::uint32_t>(keys01), static_cast<std::uint32_t>(keys01 >> 32),
+                      static_cast<std::uint32_t>(keys23), static_cast<std::uint32_t>(keys23 >> 32)},
+                     partSizes, partSizes[0] + partSizes[1] + partSizes[2] + partSizes[3], odd);
 }
 
 HandShape HandShape::fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds) {

@@ -67,10 +67,10 @@ public:
     // Kinds split into counts and wild tiles (kinds listed in ghostKinds). Empty when a value
     // is not a tile kind or a kind is held more than maxCount times (at most 6).
     static std::optional<HandShape> fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds, int maxCount);
-    // Kinds [first, last) as counts, no wild tiles; false when a value is not a tile kind or a
+    // Kinds [first, last) as counts, no wild tiles; empty when a value is not a tile kind or a
     // kind is held more than limit times (at most 6). Counted in locals: stores into the
     // shape's byte counts could alias anything and keep the loop out of registers.
-    static bool countKinds(const int* first, const int* last, int limit, HandShape& out);
+    static std::optional<HandShape> countKinds(const int* first, const int* last, int limit);
     // Counts per index (at most 6 each), wild tiles apart.
     static HandShape fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds);
 
@@ -123,7 +123,14 @@ public:
     // Ascending kinds of one part, repeats included.
     void appendPartKinds(int part, MjTiles& out) const;
 
+    HandShape() = default;
+
 private:
+    // Every field given, so that the hot path does not clear the shape first.
+    HandShape(const std::array<std::uint8_t, kKinds>& counts, const std::array<std::uint32_t, kParts>& keys,
+              const std::array<int, kParts>& sizes, int size, std::uint64_t odd)
+        : _counts(counts), _partKey(keys), _partSize(sizes), _size(size), _wilds(0), _odd(odd) {}
+
     static PartInfo lookUp(int part, std::uint32_t key);
 
     std::array<std::uint8_t, kKinds> _counts{};

@@ -44,6 +44,8 @@ MjTiles addCandidates(const MjTiles& group) {
     return order;
 }
 
+constexpr std::uint64_t kAllKinds = (std::uint64_t{1} << HandShape::kKinds) - 1;
+
 // Waits in the order found, each once.
 class WaitList {
 public:
@@ -95,7 +97,6 @@ private:
 
 using PartInfos = std::array<PartInfo, HandShape::kParts>;
 
-constexpr std::uint64_t kAllKinds = (std::uint64_t{1} << HandShape::kKinds) - 1;
 
 // Waits without wild tiles: the one group that is not complete, or else the groups holding a
 // pair, take the new tile; candidates are tried in the order of a list that receives each
@@ -228,9 +229,9 @@ void orphanWaits(const HandShape& shape, WaitList& out) {
     }
 }
 
-// The hand in counts; false for a value that is not a tile or a fifth tile of a kind.
+// The hand in counts; empty for a value that is not a tile or a fifth tile of a kind.
 // Callers have checked that the hand holds at most 14 values.
-bool shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds, bool isKind, HandShape& shape) {
+std::optional<HandShape> shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKinds, bool isKind) {
     const int* first = hand.data();
     std::array<int, 14> kinds;
     if (!isKind) {
@@ -238,20 +239,21 @@ bool shapeOf(const MahjongUtils& mj, const MjTiles& hand, const MjTiles& ghostKi
         first = kinds.data();
     }
     // Four tiles carry each kind; a fifth is no hand.
-    if (!HandShape::countKinds(first, first + hand.size(), 4, shape)) return false;
+    auto shape = HandShape::countKinds(first, first + hand.size(), 4);
+    if (!shape) return shape;
     std::uint64_t done = 0;
     int wilds = 0;
     for (int k : ghostKinds) {
         int idx = HandShape::indexOf(k);
         if (idx < 0 || ((done >> idx) & 1)) continue;
         done |= std::uint64_t{1} << idx;
-        int c = shape.count(idx);
+        int c = shape->count(idx);
         if (!c) continue;
         wilds += c;
-        shape.add(idx, -c);
+        shape->add(idx, -c);
     }
-    shape.setWilds(wilds);
-    return true;
+    shape->setWilds(wilds);
+    return shape;
 }
 
 PartInfos infosOf(const HandShape& shape) {
@@ -305,17 +307,18 @@ MjTiles tingOfShape(const HandShape& shape, Infos&& infos, int handSize, bool se
 MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
                                    bool isKind) const {
     if (hand.size() % 3 != 1 || hand.size() > 13) return {};
-    HandShape shape;
-    if (!shapeOf(*this, hand, ghostKinds, isKind, shape)) return {};
-    return tingOfShape(shape, [&shape] { return infosOf(shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
+    const auto shape = shapeOf(*this, hand, ghostKinds, isKind);
+    if (!shape) return {};
+    return tingOfShape(*shape, [&shape] { return infosOf(*shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
                        hasRule(rules, 3), _cardStore, _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
                                                       const MjTiles& rules, bool isKind) const {
     if (hand.size() % 3 != 2 || hand.size() > 14) return {};
-    HandShape shape;
-    if (!shapeOf(*this, hand, ghostKinds, isKind, shape)) return {};
+    const auto found = shapeOf(*this, hand, ghostKinds, isKind);
+    if (!found) return {};
+    const HandShape& shape = *found;
     const bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
     const int size = static_cast<int>(hand.size()) - 1;
     const PartInfos info = infosOf(shape);
