@@ -69,6 +69,10 @@ public:
             // this is most of the cost of a hand that waits on nearly every kind.
             passing &= ~_seen;
             _seen |= passing;
+            if (start == 0 && passing == (std::uint64_t{1} << HandShape::kKinds) - 1) {
+                out.assign(candidates.begin(), candidates.end());
+                return;
+            }
             std::array<int, HandShape::kKinds> kinds;
             int* w = kinds.data();
             for (; passing; passing &= passing - 1) *w++ = HandShape::kindAt(std::countr_zero(passing));
