@@ -55,9 +55,11 @@ class HandShape {
 public:
     static constexpr int kKinds = 34;
     static constexpr int kParts = 4;   // 1x, 2x, 3x suits, honours
+    // A part's key holds its counts, 4 bits per rank from the lowest; a count is at most 6.
+    static constexpr int kBits = 4;
 
     // 0-33, -1 for anything that is not a tile kind.
-    static int indexOf(int kind) {
+    static constexpr int indexOf(int kind) {
         return kind >= 0 && kind < 48 ? kIndexOfKind[static_cast<std::size_t>(kind)] : -1;
     }
     static int kindAt(int index) { return kKindAt[static_cast<std::size_t>(index)]; }
@@ -68,40 +70,45 @@ public:
     // is not a tile kind or a kind is held more than maxCount times (at most 6).
     static std::optional<HandShape> fromKinds(const MjTiles& kinds, const MjTiles& ghostKinds, int maxCount);
     // Kinds [first, last) as counts, no wild tiles; empty when a value is not a tile kind or a
-    // kind is held more than limit times (at most 6). Counted in locals: stores into the
-    // shape's byte counts could alias anything and keep the loop out of registers.
+    // kind is held more than limit times (at most 6). Counted straight into the part keys in
+    // registers and checked against the limit a block at a time: a count per kind in memory,
+    // read back on each tile, stalls on the store of the tile before whenever kinds repeat,
+    // as they do in a sorted hand.
     static std::optional<HandShape> countKinds(const int* first, const int* last, int limit);
     // Counts per index (at most 6 each), wild tiles apart.
     static HandShape fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds);
 
-    int count(int index) const { return _counts[index]; }
+    int count(int index) const {
+        return static_cast<int>((_partKey[partOf(index)] >> (kBits * rankOf(index))) & 15);
+    }
     void add(int index, int delta) {
-        _counts[index] = static_cast<std::uint8_t>(_counts[index] + delta);
         const int part = partOf(index);
-        const std::uint32_t unit = 1u << (3 * rankOf(index));
-        _partKey[part] = delta >= 0 ? _partKey[part] + unit * static_cast<std::uint32_t>(delta)
-                                    : _partKey[part] - unit * static_cast<std::uint32_t>(-delta);
+        const std::uint64_t unit = std::uint64_t{1} << (kBits * rankOf(index));
+        _partKey[part] = delta >= 0 ? _partKey[part] + unit * static_cast<std::uint64_t>(delta)
+                                    : _partKey[part] - unit * static_cast<std::uint64_t>(-delta);
         _partSize[part] += delta;
         _size += delta;
-        if (delta & 1) _odd ^= std::uint64_t{1} << index;
     }
     // One more tile of a kind held fewer than limit times; false (and nothing changed) otherwise.
     bool addTile(int index, int limit) {
-        if (_counts[index] >= limit) return false;
-        ++_counts[index];
+        if (count(index) >= limit) return false;
         const int part = kPartOf[static_cast<std::size_t>(index)];
-        _partKey[part] += 1u << (3 * kRankOf[static_cast<std::size_t>(index)]);
+        _partKey[part] += std::uint64_t{1} << (kBits * kRankOf[static_cast<std::size_t>(index)]);
         ++_partSize[part];
         ++_size;
-        _odd ^= std::uint64_t{1} << index;
         return true;
     }
     int size() const { return _size; }            // tiles counted, wild tiles excluded
     int wilds() const { return _wilds; }
     void setWilds(int g) { _wilds = g; }
     int partSize(int part) const { return _partSize[part]; }
-    // Kinds held an odd number of times, a bit per index.
-    std::uint64_t oddKinds() const { return _odd; }
+    // Kinds held an odd number of times: how many, and a bit per index.
+    int oddCount() const {
+        int n = 0;
+        for (std::uint64_t key : _partKey) n += static_cast<int>(((key & kLowBits) * kLowBits) >> 60);
+        return n;
+    }
+    std::uint64_t oddKinds() const;
 
     PartInfo partInfo(int part) const {
         // An empty part needs nothing for melds and two wild tiles for the pair; one tile of
@@ -109,6 +116,8 @@ public:
         if (_partKey[part] == 0) return {0, 2, 0, static_cast<std::uint16_t>(part < 3 ? 0x1ff : 0x7f)};
         return lookUp(part, _partKey[part]);
     }
+    // All four at once: one call, and the memos found once.
+    std::array<PartInfo, kParts> partInfos() const;
     // The part's tiles alone form a complete group without wild tiles: melds for a size of
     // 3n, melds and a pair for 3n+2.
     bool partComplete(int part) const;
@@ -127,16 +136,16 @@ public:
 
 private:
     // Every field given, so that the hot path does not clear the shape first.
-    HandShape(const std::array<std::uint8_t, kKinds>& counts, const std::array<std::uint32_t, kParts>& keys,
-              const std::array<int, kParts>& sizes, int size, std::uint64_t odd)
-        : _counts(counts), _partKey(keys), _partSize(sizes), _size(size), _wilds(0), _odd(odd) {}
+    HandShape(const std::array<std::uint64_t, kParts>& keys, const std::array<int, kParts>& sizes, int size)
+        : _partKey(keys), _partSize(sizes), _size(size), _wilds(0) {}
 
-    static PartInfo lookUp(int part, std::uint32_t key);
+    // The low bit of every rank's count; the product's top 4 bits then sum them (at most 9).
+    static constexpr std::uint64_t kLowBits = 0x1111111111111111ull;
 
-    std::array<std::uint8_t, kKinds> _counts{};
-    std::array<std::uint32_t, kParts> _partKey{};   // 3 bits per rank
+    static PartInfo lookUp(int part, std::uint64_t key);
+
+    std::array<std::uint64_t, kParts> _partKey{};
     std::array<int, kParts> _partSize{};
     int _size = 0;
     int _wilds = 0;
-    std::uint64_t _odd = 0;
 };

@@ -12,7 +12,12 @@ namespace {
 
 constexpr std::array<int, 13> kOrphans{11, 19, 21, 29, 31, 39, 41, 42, 43, 44, 45, 46, 47};
 
-bool hasRule(const MjTiles& rules, int rule) { return std::find(rules.begin(), rules.end(), rule) != rules.end(); }
+// A plain loop: rule lists hold one or two values, too few for std::find's unrolling to pay.
+bool hasRule(const MjTiles& rules, int rule) {
+    for (int r : rules)
+        if (r == rule) return true;
+    return false;
+}
 
 
 // Kinds worth trying on a group: each kind with its neighbours, in the order of a list that
@@ -46,10 +51,11 @@ MjTiles addCandidates(const MjTiles& group) {
 
 constexpr std::uint64_t kAllKinds = (std::uint64_t{1} << HandShape::kKinds) - 1;
 
-// Waits in the order found, each once.
+// Waits in the order found, each once. Room is made on the first wait, so that a hand that
+// waits on nothing allocates nothing.
 class WaitList {
 public:
-    explicit WaitList(std::size_t expected) { out.reserve(expected); }
+    explicit WaitList(std::size_t expected) : _expected(expected) {}
     void add(int kind) { add(kind, HandShape::indexOf(kind)); }
     void add(int kind, int idx) {
         if (idx >= 0) {
@@ -58,7 +64,16 @@ public:
         } else if (std::find(out.begin(), out.end(), kind) != out.end()) {
             return;
         }
+        if (out.capacity() == 0) out.reserve(_expected);
         out.push_back(kind);
+    }
+    // Adds the kinds whose index is set, in ascending order.
+    void addKinds(std::uint64_t indexes) {
+        indexes &= ~_seen;
+        if (!indexes) return;
+        _seen |= indexes;
+        if (out.capacity() == 0) out.reserve(std::max<std::size_t>(_expected, HandShape::kKinds));
+        for (; indexes; indexes &= indexes - 1) out.push_back(HandShape::kindAt(std::countr_zero(indexes)));
     }
     // Adds the candidates whose index is set in passing, in list order; values that are not
     // tiles never pass.
@@ -67,18 +82,16 @@ public:
         if (allKinds) {
             // The 34 kinds in ascending order are the indexes in order; written in place, as
             // this is most of the cost of a hand that waits on nearly every kind.
-            passing &= ~_seen;
-            _seen |= passing;
-            if (start == 0 && passing == (std::uint64_t{1} << HandShape::kKinds) - 1) {
+            if (start == 0 && passing == kAllKinds) {
+                _seen = kAllKinds;
                 out.assign(candidates.begin(), candidates.end());
                 return;
             }
-            std::array<int, HandShape::kKinds> kinds;
-            int* w = kinds.data();
-            for (; passing; passing &= passing - 1) *w++ = HandShape::kindAt(std::countr_zero(passing));
-            out.insert(out.end(), kinds.data(), w);
+            addKinds(passing);
             return;
         }
+        if (!passing) return;
+        if (out.capacity() == 0) out.reserve(_expected);
         out.resize(start + candidates.size());
         int* w = out.data() + start;
         for (int c : candidates) {
@@ -96,6 +109,7 @@ public:
     MjTiles out;
 
 private:
+    std::size_t _expected;
     std::uint64_t _seen = 0;
 };
 
@@ -192,24 +206,27 @@ void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles
             low2 = d;
         }
     }
-    auto fits = [g](int need) { return need <= g && (g - need) % 3 == 0; };
-    std::array<unsigned, HandShape::kParts> pass{};
+    // One more tile lowers one part's needs by one at most: nothing can pass.
+    if (melds + low1 - 1 > g) return;
+    std::uint64_t passing = 0;
     for (int q = 0; q < HandShape::kParts; ++q) {
         const PartInfo& in = info[q];
+        // What the new tile's part may cost (from -2, a bit at cost + 2) for the wild tiles to
+        // meet the whole need exactly or with whole melds to spare: the rest of the hand costs
+        // the other parts' melds; a cost is at most 32.
+        const int room = g - (melds - in.melds) + 2;
+        if (room < 0) continue;
+        constexpr std::uint64_t kEveryThird = 0x9249249249249249ull;   // bits 0, 3, 6, ...
+        const std::uint64_t fitsHere = (kEveryThird << (room % 3)) & (room >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << room) - 1);
         const int pairElsewhere = std::min(15, q == lowAt ? low2 : low1);
-        const int base = melds - in.melds;
-        const int mDown = in.melds - 1, mUp = std::min(in.melds + 2, 15);
+        const int mDown = in.melds - 1 + pairElsewhere, mUp = std::min(in.melds + 2, 15) + pairElsewhere;
         const int pDown = in.pair - 1, pUp = std::min(in.pair + 2, 15);
         const unsigned md = in.meldDown, pd = in.pairDown;
-        unsigned p = 0;
-        if (fits(base + std::min(pUp, mUp + pairElsewhere))) p |= ~md & ~pd;
-        if (fits(base + std::min(pDown, mUp + pairElsewhere))) p |= ~md & pd;
-        if (fits(base + std::min(pUp, mDown + pairElsewhere))) p |= md & ~pd;
-        if (fits(base + std::min(pDown, mDown + pairElsewhere))) p |= md & pd;
-        pass[q] = p & (q < 3 ? 0x1ffu : 0x7fu);
+        auto when = [fitsHere](int cost) { return 0u - static_cast<unsigned>((fitsHere >> (cost + 2)) & 1); };
+        const unsigned p = (when(std::min(pUp, mUp)) & ~md & ~pd) | (when(std::min(pDown, mUp)) & ~md & pd) |
+                           (when(std::min(pUp, mDown)) & md & ~pd) | (when(std::min(pDown, mDown)) & md & pd);
+        passing |= std::uint64_t{p & (q < 3 ? 0x1ffu : 0x7fu)} << (9 * q);
     }
-    const std::uint64_t passing = std::uint64_t{pass[0]} | std::uint64_t{pass[1]} << 9 |
-                                  std::uint64_t{pass[2]} << 18 | std::uint64_t{pass[3]} << 27;
     out.addPassing(candidates, allKinds, passing);
 }
 
@@ -260,11 +277,7 @@ std::optional<HandShape> shapeOf(const MahjongUtils& mj, const MjTiles& hand, co
     return shape;
 }
 
-PartInfos infosOf(const HandShape& shape) {
-    PartInfos info;
-    for (int p = 0; p < HandShape::kParts; ++p) info[p] = shape.partInfo(p);
-    return info;
-}
+PartInfos infosOf(const HandShape& shape) { return shape.partInfos(); }
 
 std::optional<HandShape> shapeOfGroups(std::initializer_list<const MjTiles*> groups, int maxCount) {
     MjTiles all;
@@ -281,19 +294,17 @@ MjTiles tingOfShape(const HandShape& shape, Infos&& infos, int handSize, bool se
     const int g = shape.wilds();
     int u = -1;
     if (sevenPairs && handSize == 13) {
-        u = 0;
-        for (std::uint64_t bits = shape.oddKinds(); bits; bits &= bits - 1) ++u;
+        u = shape.oddCount();
         // Every kind, in list order: nothing further can be added.
         if (u < g && allKinds) return cardStore;
     }
     WaitList result(cardStore.size());
     if (u >= 0) {
-        std::uint64_t odd = shape.oddKinds();
         if (u < g) {
             for (int k : cardStore) result.add(k);
             if (result.out.size() == cardStore.size()) return std::move(result.out);
         } else if (u == g + 1) {
-            for (; odd; odd &= odd - 1) result.add(HandShape::kindAt(std::countr_zero(odd)));
+            result.addKinds(shape.oddKinds());
             if (result.out.size() == cardStore.size()) return std::move(result.out);
         }
     }
