@@ -72,8 +72,13 @@ public:
         indexes &= ~_seen;
         if (!indexes) return;
         _seen |= indexes;
+        // Written to a local first: stores through the vector's own pointers would have to be
+        // reloaded after every element.
+        std::array<int, HandShape::kKinds> kinds;
+        int* w = kinds.data();
+        for (; indexes; indexes &= indexes - 1) *w++ = HandShape::kindAt(std::countr_zero(indexes));
         if (out.capacity() == 0) out.reserve(std::max<std::size_t>(_expected, HandShape::kKinds));
-        for (; indexes; indexes &= indexes - 1) out.push_back(HandShape::kindAt(std::countr_zero(indexes)));
+        out.insert(out.end(), kinds.data(), w);
     }
     // Adds the candidates whose index is set in passing, in list order; values that are not
     // tiles never pass.
@@ -208,24 +213,25 @@ void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles
     }
     // One more tile lowers one part's needs by one at most: nothing can pass.
     if (melds + low1 - 1 > g) return;
+    // A part's exact need for melds is 3n minus its tiles, for melds and the pair 3n + 2 minus
+    // them, so every way of completing the hand with the new tile costs as many wild tiles as
+    // there are, modulo 3, or none does; when it does, any way within g leaves the spare wild
+    // tiles as whole melds, and a rank passes when its part can be made within what the
+    // other parts leave. (Needs are capped at 15, above any real hand's wild tiles.)
+    if ((shape.size() + 1 + g) % 3 != 2) return;
     std::uint64_t passing = 0;
     for (int q = 0; q < HandShape::kParts; ++q) {
         const PartInfo& in = info[q];
-        // What the new tile's part may cost (from -2, a bit at cost + 2) for the wild tiles to
-        // meet the whole need exactly or with whole melds to spare: the rest of the hand costs
-        // the other parts' melds; a cost is at most 32.
-        const int room = g - (melds - in.melds) + 2;
-        if (room < 0) continue;
-        constexpr std::uint64_t kEveryThird = 0x9249249249249249ull;   // bits 0, 3, 6, ...
-        const std::uint64_t fitsHere = (kEveryThird << (room % 3)) & (room >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << room) - 1);
+        const int budget = g - (melds - in.melds);
         const int pairElsewhere = std::min(15, q == lowAt ? low2 : low1);
-        const int mDown = in.melds - 1 + pairElsewhere, mUp = std::min(in.melds + 2, 15) + pairElsewhere;
-        const int pDown = in.pair - 1, pUp = std::min(in.pair + 2, 15);
-        const unsigned md = in.meldDown, pd = in.pairDown;
-        auto when = [fitsHere](int cost) { return 0u - static_cast<unsigned>((fitsHere >> (cost + 2)) & 1); };
-        const unsigned p = (when(std::min(pUp, mUp)) & ~md & ~pd) | (when(std::min(pDown, mUp)) & ~md & pd) |
-                           (when(std::min(pUp, mDown)) & md & ~pd) | (when(std::min(pDown, mDown)) & md & pd);
-        passing |= std::uint64_t{p & (q < 3 ? 0x1ffu : 0x7fu)} << (9 * q);
+        // The pair here (one more tile lowers the pair need, or raises it by two), or the pair
+        // in another part and this part melds only.
+        const unsigned ranks = q < 3 ? 0x1ffu : 0x7fu;
+        const unsigned pairHere = std::min(in.pair + 2, 15) <= budget ? ranks : in.pair - 1 <= budget ? in.pairDown : 0u;
+        const unsigned meldsHere = std::min(in.melds + 2, 15) + pairElsewhere <= budget ? ranks
+                                   : in.melds - 1 + pairElsewhere <= budget           ? in.meldDown
+                                                                                     : 0u;
+        passing |= std::uint64_t{pairHere | meldsHere} << (9 * q);
     }
     out.addPassing(candidates, allKinds, passing);
 }
