@@ -85,8 +85,8 @@ public:
     void addPassing(const MjTiles& candidates, bool allKinds, std::uint64_t passing) {
         const std::size_t start = out.size();
         if (allKinds) {
-            // The 34 kinds in ascending order are the indexes in order; written in place, as
-            // this is most of the cost of a hand that waits on nearly every kind.
+            // The 34 kinds in ascending order are the indexes in order, so the bits give the
+            // waits at once; a hand waiting on every kind takes the list as it is.
             if (start == 0 && passing == kAllKinds) {
                 _seen = kAllKinds;
                 out.assign(candidates.begin(), candidates.end());
@@ -213,11 +213,11 @@ void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles
     }
     // One more tile lowers one part's needs by one at most: nothing can pass.
     if (melds + low1 - 1 > g) return;
-    // A part's exact need for melds is 3n minus its tiles, for melds and the pair 3n + 2 minus
-    // them, so every way of completing the hand with the new tile costs as many wild tiles as
-    // there are, modulo 3, or none does; when it does, any way within g leaves the spare wild
-    // tiles as whole melds, and a rank passes when its part can be made within what the
-    // other parts leave. (Needs are capped at 15, above any real hand's wild tiles.)
+    // Exact needs fill a part up to whole melds (3n tiles) or melds and the pair (3n + 2), so
+    // every way to complete the hand with the new tile takes the same number of wild tiles
+    // modulo 3. When that is not g's, nothing completes; when it is, any way within g leaves
+    // whole melds of spare wild tiles, and a rank passes when its part can be made within
+    // what the other parts leave. (Needs are capped at 15, beyond any real hand's wild tiles.)
     if ((shape.size() + 1 + g) % 3 != 2) return;
     std::uint64_t passing = 0;
     for (int q = 0; q < HandShape::kParts; ++q) {
