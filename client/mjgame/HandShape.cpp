@@ -289,8 +289,8 @@ PartInfo HandShape::lookUp(int part, std::uint64_t key) {
 std::array<PartInfo, HandShape::kParts> HandShape::partInfos() const {
     PartMemo& suits = suitMemo();
     std::array<PartInfo, kParts> out;
-    for (int p = 0; p < 3; ++p) out[p] = _partKey[p] ? suits.info(_partKey[p]) : PartInfo{0, 2, 0, 0x1ff};
-    out[3] = _partKey[3] ? honourMemo().info(_partKey[3]) : PartInfo{0, 2, 0, 0x7f};
+    for (int p = 0; p < 3; ++p) out[p] = _partKey[p] ? suits.info(_partKey[p]) : emptyPart(p);
+    out[3] = _partKey[3] ? honourMemo().info(_partKey[3]) : emptyPart(3);
     return out;
 }
 

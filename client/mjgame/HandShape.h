@@ -111,9 +111,7 @@ public:
     std::uint64_t oddKinds() const;
 
     PartInfo partInfo(int part) const {
-        // An empty part needs nothing for melds and two wild tiles for the pair; one tile of
-        // any rank makes that two for melds and one for the pair.
-        if (_partKey[part] == 0) return {0, 2, 0, static_cast<std::uint16_t>(part < 3 ? 0x1ff : 0x7f)};
+        if (_partKey[part] == 0) return emptyPart(part);
         return lookUp(part, _partKey[part]);
     }
     // All four at once: one call, and the memos found once.
@@ -143,6 +141,11 @@ private:
     static constexpr std::uint64_t kLowBits = 0x1111111111111111ull;
 
     static PartInfo lookUp(int part, std::uint64_t key);
+    // An empty part needs nothing for melds and two wild tiles for the pair; one tile of any
+    // rank makes that two for melds and one for the pair.
+    static constexpr PartInfo emptyPart(int part) {
+        return {0, 2, 0, static_cast<std::uint16_t>(part < 3 ? 0x1ff : 0x7f)};
+    }
 
     std::array<std::uint64_t, kParts> _partKey{};
     std::array<int, kParts> _partSize{};
