@@ -263,25 +263,6 @@ std::uint64_t HandShape::oddKinds() const {
     return odd;
 }
 
-HandShape HandShape::fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds) {
-    HandShape shape;
-    shape._wilds = wilds;
-    for (int part = 0, i = 0; part < kParts; ++part) {
-        const int ranks = part < 3 ? 9 : 7;
-        std::uint64_t key = 0;
-        int size = 0;
-        for (int r = 0; r < ranks; ++r, ++i) {
-            const std::uint64_t c = counts[static_cast<std::size_t>(i)];
-            key |= c << (kBits * r);
-            size += static_cast<int>(c);
-        }
-        shape._partKey[part] = key;
-        shape._partSize[part] = size;
-        shape._size += size;
-    }
-    return shape;
-}
-
 PartInfo HandShape::lookUp(int part, std::uint64_t key) {
     return part < 3 ? suitMemo().info(key) : honourMemo().info(key);
 }

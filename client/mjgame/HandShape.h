@@ -75,8 +75,6 @@ public:
     // read back on each tile, stalls on the store of the tile before whenever kinds repeat,
     // as they do in a sorted hand.
     static std::optional<HandShape> countKinds(const int* first, const int* last, int limit);
-    // Counts per index (at most 6 each), wild tiles apart.
-    static HandShape fromCounts(const std::array<std::uint8_t, kKinds>& counts, int wilds);
 
     int count(int index) const {
         return static_cast<int>((_partKey[partOf(index)] >> (kBits * rankOf(index))) & 15);
@@ -88,15 +86,6 @@ public:
                                     : _partKey[part] - unit * static_cast<std::uint64_t>(-delta);
         _partSize[part] += delta;
         _size += delta;
-    }
-    // One more tile of a kind held fewer than limit times; false (and nothing changed) otherwise.
-    bool addTile(int index, int limit) {
-        if (count(index) >= limit) return false;
-        const int part = kPartOf[static_cast<std::size_t>(index)];
-        _partKey[part] += std::uint64_t{1} << (kBits * kRankOf[static_cast<std::size_t>(index)]);
-        ++_partSize[part];
-        ++_size;
-        return true;
     }
     int size() const { return _size; }            // tiles counted, wild tiles excluded
     int wilds() const { return _wilds; }
