@@ -47,7 +47,8 @@ struct Setup {
             const std::string path = "res/hall/bench/file_" + std::to_string(i) + ".bin";
             fs::create_directories((update / path).parent_path());
             std::ofstream(update / path, std::ios::binary) << body;
-            manifest += "        [\"" + path + "\"] = {\"" + eng::md5Hex(body) + "\", " + std::to_string(body.size()) + "},\n";
+            manifest += "        [\"" + path + "\"] = {\"" + eng::md5Hex(body) + "\", " + std::to_string(body.size()) +
+                        "},\n";
             queue.push_back({eng::md5Hex(body), static_cast<std::int64_t>(body.size()), path, "", path});
         }
         std::ofstream(update / "version_list.txt") << manifest << "    },\n}\n";

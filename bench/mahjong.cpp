@@ -57,7 +57,7 @@ struct Row {
     Call call;
 };
 
-std::map<std::string, std::pair<double, double>> g_rates;   // row -> fast, reference calls/s
+std::map<std::string, std::pair<double, double>> g_rates;  // row -> fast, reference calls/s
 
 void compare(benchmark::State& state, const Row& row) {
     static const MahjongUtils fast;

@@ -65,9 +65,7 @@ SettingsResult settingsFromValue(const eng::Value& v) {
             return r;
         }
     }
-    if (!eng::Platform::parse(s.platform)) {
-        r.error = "settings: unknown platform \"" + s.platform + "\"";
-    }
+    if (!eng::Platform::parse(s.platform)) { r.error = "settings: unknown platform \"" + s.platform + "\""; }
     return r;
 }
 

@@ -19,8 +19,8 @@ inline constexpr bool CC_DISABLE_GLOBAL = false;
 
 // The pack folders of the installed package, in this order; the fourth is the engine framework's.
 inline constexpr std::array<std::string_view, 18> INIT_PACK = {
-    "app", "base", "cmd", "framework", "common", "game", "hall", "packages", "rcs",
-    "socket", "Default", "font", "pb", "platfrom", "club", "match", "zaroderozuz", "cardgame"};
+    "app",    "base",    "cmd",  "framework", "common",   "game", "hall",  "packages",    "rcs",
+    "socket", "Default", "font", "pb",        "platfrom", "club", "match", "zaroderozuz", "cardgame"};
 
 inline constexpr std::string_view GAME_EVIRONMENT = "product";
 inline constexpr int GAME_BIG_VISION = 5;

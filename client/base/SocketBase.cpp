@@ -158,10 +158,8 @@ bool SocketBase::whileRecv() {
 bool SocketBase::whildDo() {
     if (!_socket) return false;
     auto keep = weak_from_this().lock();
-    while (_socket && whileSend()) {
-    }
-    while (_socket && whileRecv()) {
-    }
+    while (_socket && whileSend()) {}
+    while (_socket && whileRecv()) {}
     return true;
 }
 

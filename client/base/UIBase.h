@@ -21,7 +21,7 @@
 // The table that seeChildByAll fills: children under "_" + name, and the hooks it binds.
 struct ChildTable {
     std::map<std::string, eng::Node*> children;
-    std::map<std::string, std::function<void(eng::Node* sender)>> btnCallbacks;           // "<name>_btn_callback"
+    std::map<std::string, std::function<void(eng::Node* sender)>> btnCallbacks;              // "<name>_btn_callback"
     std::map<std::string, std::function<void(eng::Node* sender, int type)>> eventListeners;  // "<name>_event_listener"
 };
 

@@ -1,13 +1,11 @@
 #include "client/club/ClubInit.h"
 
+#include "client/app/manager/UiManager.h"
 #include "client/club/ClubData.h"
 #include "client/club/ClubHttp.h"
 #include "client/club/ClubInterface.h"
-#include "client/app/manager/UiManager.h"
 
-bool ClubInit::isLoaded() {
-    return ClubInterface::Instance() && ClubData::getInstance() && ClubHttp::Instance();
-}
+bool ClubInit::isLoaded() { return ClubInterface::Instance() && ClubData::getInstance() && ClubHttp::Instance(); }
 
 PackModuleLoad ClubInit::load(const std::any& app) {
     if (isLoaded()) return {true, {}};

@@ -62,12 +62,17 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
             return true;
         };
         if (k == "--headless") a.headless = true;
-        else if (k == "--data") { if (!value(a.data)) return false; }
-        else if (k == "--settings") { if (!value(a.settings)) return false; }
-        else if (k == "--package") { if (!value(a.package)) return false; }
-        else if (k == "--script") { if (!value(a.script)) return false; }
-        else if (k == "--shots") { if (!value(a.shots)) return false; }
-        else if (k == "--max-seconds") {
+        else if (k == "--data") {
+            if (!value(a.data)) return false;
+        } else if (k == "--settings") {
+            if (!value(a.settings)) return false;
+        } else if (k == "--package") {
+            if (!value(a.package)) return false;
+        } else if (k == "--script") {
+            if (!value(a.script)) return false;
+        } else if (k == "--shots") {
+            if (!value(a.shots)) return false;
+        } else if (k == "--max-seconds") {
             std::string v;
             if (!value(v)) return false;
             char* end = nullptr;

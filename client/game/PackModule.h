@@ -15,6 +15,5 @@ struct PackModuleLoad {
 class PackModule {
 public:
     // Creates the module once; its view is dropped (these modules are set-up code, not windows).
-    static PackModuleLoad run(std::string_view modulePath, const std::any& app = {},
-                              const eng::Value& info = nullptr);
+    static PackModuleLoad run(std::string_view modulePath, const std::any& app = {}, const eng::Value& info = nullptr);
 };

@@ -1,8 +1,8 @@
 #include "client/match/MatchInit.h"
 
+#include "client/app/manager/UiManager.h"
 #include "client/match/MatchData.h"
 #include "client/match/MatchSocket.h"
-#include "client/app/manager/UiManager.h"
 
 namespace {
 std::shared_ptr<MatchInit>& slot() {

@@ -28,7 +28,7 @@ public:
         std::uint64_t n = need(key);
         PartInfo info{static_cast<int>(n & 0xff), static_cast<int>(n >> 8), 0, 0};
         for (int r = 0; r < _ranks; ++r) {
-            if (((key >> (4 * r)) & 15) >= 6) continue;   // never asked: at most 5 of a kind plus one
+            if (((key >> (4 * r)) & 15) >= 6) continue;  // never asked: at most 5 of a kind plus one
             std::uint64_t more = need(key + (std::uint64_t{1} << (4 * r)));
             if (static_cast<int>(more & 0xff) < info.melds) info.meldDown |= 1u << r;
             if (static_cast<int>(more >> 8) < info.pair) info.pairDown |= 1u << r;
@@ -39,7 +39,7 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t key = 0;   // key + 1, 0 = free
+        std::uint64_t key = 0;  // key + 1, 0 = free
         std::uint64_t value = 0;
     };
 
@@ -140,7 +140,8 @@ private:
         }
         if (here >= 2) pair = std::min(pair, static_cast<int>(need(key - 2 * one) & 0xff));
         pair = std::min(pair, 1 + static_cast<int>(need(key - one) & 0xff));
-        return static_cast<std::uint64_t>(std::min(melds, kCap)) | static_cast<std::uint64_t>(std::min(pair, kCap)) << 8;
+        return static_cast<std::uint64_t>(std::min(melds, kCap)) | static_cast<std::uint64_t>(std::min(pair, kCap))
+                                                                       << 8;
     }
 
     int _ranks;
@@ -169,10 +170,8 @@ std::optional<HandShape> HandShape::fromKinds(const MjTiles& kinds, const MjTile
     for (int kind : kinds) {
         int idx = indexOf(kind);
         if (idx < 0 || ++held[idx] > std::min(maxCount, 6)) return std::nullopt;
-        if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end())
-            ++shape._wilds;
-        else
-            shape.add(idx, 1);
+        if (std::find(ghostKinds.begin(), ghostKinds.end(), kind) != ghostKinds.end()) ++shape._wilds;
+        else shape.add(idx, 1);
     }
     return shape;
 }

@@ -38,7 +38,8 @@ class HandShape {
     static constexpr std::array<std::uint8_t, 34> kKindAt = [] {
         std::array<std::uint8_t, 34> t{};
         for (int i = 0; i < 34; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? (i / 9 + 1) * 10 + i % 9 + 1 : 41 + i - 27);
+            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? (i / 9 + 1) * 10 + i % 9 + 1
+                                                                              : 41 + i - 27);
         return t;
     }();
     static constexpr std::array<std::uint8_t, 34> kPartOf = [] {
@@ -48,13 +49,14 @@ class HandShape {
     }();
     static constexpr std::array<std::uint8_t, 34> kRankOf = [] {
         std::array<std::uint8_t, 34> t{};
-        for (int i = 0; i < 34; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i % 9 : i - 27);
+        for (int i = 0; i < 34; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i % 9 : i - 27);
         return t;
     }();
 
 public:
     static constexpr int kKinds = 34;
-    static constexpr int kParts = 4;   // 1x, 2x, 3x suits, honours
+    static constexpr int kParts = 4;  // 1x, 2x, 3x suits, honours
     // A part's key holds its counts, 4 bits per rank from the lowest; a count is at most 6.
     static constexpr int kBits = 4;
 
@@ -76,9 +78,7 @@ public:
     // as they do in a sorted hand.
     static std::optional<HandShape> countKinds(const int* first, const int* last, int limit);
 
-    int count(int index) const {
-        return static_cast<int>((_partKey[partOf(index)] >> (kBits * rankOf(index))) & 15);
-    }
+    int count(int index) const { return static_cast<int>((_partKey[partOf(index)] >> (kBits * rankOf(index))) & 15); }
     void add(int index, int delta) {
         const int part = partOf(index);
         const std::uint64_t unit = std::uint64_t{1} << (kBits * rankOf(index));
@@ -87,7 +87,7 @@ public:
         _partSize[part] += delta;
         _size += delta;
     }
-    int size() const { return _size; }            // tiles counted, wild tiles excluded
+    int size() const { return _size; }  // tiles counted, wild tiles excluded
     int wilds() const { return _wilds; }
     void setWilds(int g) { _wilds = g; }
     int partSize(int part) const { return _partSize[part]; }

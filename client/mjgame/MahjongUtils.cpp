@@ -12,8 +12,7 @@ namespace {
 int faceIndex(int code) { return ((code % 16) + 16) % 16; }
 
 void sortByFaceDescending(MjTiles& codes) {
-    std::stable_sort(codes.begin(), codes.end(),
-                     [](int a, int b) { return faceIndex(a) > faceIndex(b); });
+    std::stable_sort(codes.begin(), codes.end(), [](int a, int b) { return faceIndex(a) > faceIndex(b); });
 }
 
 bool contains(const MjTiles& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
@@ -23,8 +22,7 @@ struct DisplayGroups {
     MjTiles suit1, suit2, suit3, honours, wild, red;
 };
 
-DisplayGroups groupForDisplay(const MahjongUtils& mj, const MjTiles& codes, const MjTiles& ghostKinds,
-                              bool redApart) {
+DisplayGroups groupForDisplay(const MahjongUtils& mj, const MjTiles& codes, const MjTiles& ghostKinds, bool redApart) {
     DisplayGroups g;
     for (int code : codes) {
         int kind = mj.changeTileNum(code);
@@ -97,8 +95,7 @@ void stripRuns(MjTiles& list, std::size_t run) {
     for (;;) {
         bool removed = false;
         for (std::size_t i = 0; i + run <= list.size(); ++i) {
-            if (std::all_of(list.begin() + i + 1, list.begin() + i + run,
-                            [&](int v) { return v == list[i]; })) {
+            if (std::all_of(list.begin() + i + 1, list.begin() + i + run, [&](int v) { return v == list[i]; })) {
                 list.erase(list.begin() + i, list.begin() + i + run);
                 removed = true;
                 break;
@@ -115,14 +112,10 @@ void MahjongUtils::whileAAA(MjTiles& list) const { stripRuns(list, 3); }
 void MahjongUtils::sortCard(MjTiles& out, const MjTiles& codes) const {
     MjTiles block0, block1, block2, honours;
     for (int code : codes) {
-        if (code >= 0 && code < 64)
-            block0.push_back(code);
-        else if (code >= 64 && code < 128)
-            block1.push_back(code);
-        else if (code >= 128 && code < 192)
-            block2.push_back(code);
-        else
-            honours.push_back(code);
+        if (code >= 0 && code < 64) block0.push_back(code);
+        else if (code >= 64 && code < 128) block1.push_back(code);
+        else if (code >= 128 && code < 192) block2.push_back(code);
+        else honours.push_back(code);
     }
     for (MjTiles* part : {&honours, &block0, &block1, &block2}) {
         sortByFaceDescending(*part);
@@ -131,13 +124,11 @@ void MahjongUtils::sortCard(MjTiles& out, const MjTiles& codes) const {
     if (out.size() == 14 && out.front() >= 192) std::rotate(out.begin(), out.begin() + 1, out.end());
 }
 
-void MahjongUtils::sortCardHasGhost(MjTiles& out, const MjTiles& codes,
-                                    const MjTiles& ghostKinds) const {
+void MahjongUtils::sortCardHasGhost(MjTiles& out, const MjTiles& codes, const MjTiles& ghostKinds) const {
     appendDisplay(out, groupForDisplay(*this, codes, ghostKinds, false));
 }
 
-void MahjongUtils::sortCardHZAsLai(MjTiles& out, const MjTiles& codes,
-                                   const MjTiles& ghostKinds) const {
+void MahjongUtils::sortCardHZAsLai(MjTiles& out, const MjTiles& codes, const MjTiles& ghostKinds) const {
     // Without a wild kind to stand for, red dragons stay honours as in sortCardHasGhost.
     if (ghostKinds.empty() || !TileCounts::isKind(ghostKinds.back())) {
         sortCardHasGhost(out, codes, ghostKinds);
@@ -200,8 +191,7 @@ void MahjongUtils::setTileIcon(eng::Node& node, int icon) const {
     setTileIcon(face, icon);
 }
 
-TileGroups MahjongUtils::decomposeTiles(const MjTiles& tiles, const MjTiles& ghostKinds,
-                                        bool isKind) const {
+TileGroups MahjongUtils::decomposeTiles(const MjTiles& tiles, const MjTiles& ghostKinds, bool isKind) const {
     TileGroups g;
     for (int v : tiles) {
         int kind = isKind ? v : changeTileNum(v);

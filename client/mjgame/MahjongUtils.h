@@ -32,8 +32,7 @@ public:
     const MjTiles& cardStore() const { return _cardStore; }
 
     void removeHandsTileOne(MjTiles& hand, const MjTiles& values) const;
-    void contactCard(MjTiles& out, const MjTiles& a, const MjTiles& b, const MjTiles& c,
-                     const MjTiles& d) const;
+    void contactCard(MjTiles& out, const MjTiles& a, const MjTiles& b, const MjTiles& c, const MjTiles& d) const;
     void contactTingReslut(MjTiles& out, const MjTiles& list) const;
     void whileDui(MjTiles& list) const;
     void whileAAA(MjTiles& list) const;
@@ -54,15 +53,14 @@ public:
     TileGroups decomposeTiles(const MjTiles& tiles, const MjTiles& ghostKinds, bool isKind) const;
     TileGroups decomposeTilesValue(const MjTiles& codes, const MjTiles& ghostKinds) const;
     // Empty when a value is not a number, a hand code is not a tile in use, or a meld is empty.
-    std::optional<IncludedHand> decomposeTilesToInclude(const MjValues& handCodes,
-                                                        const MjMelds& melds) const;
+    std::optional<IncludedHand> decomposeTilesToInclude(const MjValues& handCodes, const MjMelds& melds) const;
 
     // --- waiting-tile search --------------------------------------------------------------
 
     // Waits of a hand of 13 (10, 7, 4, 1) tiles; rule 2 allows seven pairs, 3 thirteen orphans.
     // A hand of another size, a value that is not a tile or a kind held five times: no wait.
-    virtual MjTiles getTingCards(const MjTiles& hand, const MjTiles& ghostKinds,
-                                 const MjTiles& rules, bool isKind) const;
+    virtual MjTiles getTingCards(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
+                                 bool isKind) const;
     // Discards of a hand of 14 (11, 8, 5, 2) tiles that leave it waiting, in first-seen order.
     virtual std::vector<BetCanTing> getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
                                                     const MjTiles& rules, bool isKind) const;
@@ -77,45 +75,37 @@ public:
     bool checkHZSingle(int size, int wilds, const MjTiles& kinds) const;
     MjTiles checkAddCanHu(const MjTiles& group) const;
     void contactTingTiles(const MjTiles& group, MjTiles& out) const;
-    MjTiles checkTingNotGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
-                              const MjTiles& other, const MjTiles& rules = {}) const;
-    MjTiles checkTingHasGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
-                              const MjTiles& other, const MjTiles& wild,
+    MjTiles checkTingNotGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3, const MjTiles& other,
                               const MjTiles& rules = {}) const;
-    MjTiles ting7Dui(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
-                     const MjTiles& other, const MjTiles& wild) const;
+    MjTiles checkTingHasGhost(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3, const MjTiles& other,
+                              const MjTiles& wild, const MjTiles& rules = {}) const;
+    MjTiles ting7Dui(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3, const MjTiles& other,
+                     const MjTiles& wild) const;
     MjTiles check13Yao(MjTiles& kinds) const;
 
     // --- hand tests and regional rule sets -------------------------------------------------
 
-    bool checkPengPengHu(MjTiles& kinds, const std::vector<MjTiles>& melds,
-                         const MjTiles& meldTiles) const;
-    bool checkYise(const MjTiles& kinds, const std::vector<MjTiles>& melds,
-                   const MjTiles& meldTiles) const;
+    bool checkPengPengHu(MjTiles& kinds, const std::vector<MjTiles>& melds, const MjTiles& meldTiles) const;
+    bool checkYise(const MjTiles& kinds, const std::vector<MjTiles>& melds, const MjTiles& meldTiles) const;
     bool check7dui(MjTiles& kinds) const;
     bool checkSuper7Dui(bool sevenPairs, const TileCounts& counts) const;
     bool checkYtl(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3) const;
-    bool checkTilesIndex(const MjTiles& hand, const std::vector<MjTiles>& melds,
-                         const MjTiles& meldTiles, const TileCounts& counts) const;
+    bool checkTilesIndex(const MjTiles& hand, const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
+                         const TileCounts& counts) const;
 
-    std::vector<BaoTingOption> checkYBMJIsNeedTing(const MjValues& handCodes,
-                                                   const MjMelds& melds) const;
+    std::vector<BaoTingOption> checkYBMJIsNeedTing(const MjValues& handCodes, const MjMelds& melds) const;
     std::vector<TingAndType> checkYBMJTingArrIsBaoTing(const MjTiles& waits, const MjTiles& hand,
-                                                       const std::vector<MjTiles>& melds,
-                                                       const MjTiles& meldTiles,
-                                                       const TileCounts& counts,
-                                                       bool afterDeclaration) const;
-    std::string getTingTypes(bool yise, bool pengPeng, bool sevenPairs, bool superSevenPairs,
-                             bool twoTilePengPeng, bool afterDeclaration) const;
+                                                       const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
+                                                       const TileCounts& counts, bool afterDeclaration) const;
+    std::string getTingTypes(bool yise, bool pengPeng, bool sevenPairs, bool superSevenPairs, bool twoTilePengPeng,
+                             bool afterDeclaration) const;
     std::vector<TingAndType> checkYBMJDelIsBaoTing(const MjTiles& group, const MjTiles& hand,
-                                                   const std::vector<MjTiles>& melds,
-                                                   const MjTiles& meldTiles,
+                                                   const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
                                                    const TileCounts& counts) const;
 
     std::vector<BetCanTing> wk258BetTing(const MjValues& handCodes, const MjMelds& melds) const;
-    MjTiles check258Ting(const MjTiles& waits, const MjTiles& hand,
-                         const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
-                         const TileCounts& counts) const;
+    MjTiles check258Ting(const MjTiles& waits, const MjTiles& hand, const std::vector<MjTiles>& melds,
+                         const MjTiles& meldTiles, const TileCounts& counts) const;
     MjTiles wk258Ting(const MjValues& handCodes, const MjMelds& melds, bool isKind = false) const;
     bool del258CanHu(const MjTiles& suitKinds, int base) const;
 
@@ -126,7 +116,7 @@ public:
 
 private:
     MjTiles _cardStore;
-    bool _cardStoreIsAllKinds = true;   // the default list: waits can be read off a bit set
+    bool _cardStoreIsAllKinds = true;  // the default list: waits can be read off a bit set
 };
 
 extern MahjongUtils mahjongUtils;

@@ -81,8 +81,7 @@ std::vector<T> with(std::vector<T> v, const T& extra) {
 
 }  // namespace
 
-bool MahjongUtils::checkPengPengHu(MjTiles& kinds, const std::vector<MjTiles>& melds,
-                                   const MjTiles&) const {
+bool MahjongUtils::checkPengPengHu(MjTiles& kinds, const std::vector<MjTiles>& melds, const MjTiles&) const {
     for (const MjTiles& m : melds) {
         if (m.size() >= 4) continue;
         if (m.size() < 3 || m[0] != m[1] || m[1] != m[2]) return false;
@@ -125,8 +124,8 @@ bool MahjongUtils::checkYtl(const MjTiles& suit1, const MjTiles& suit2, const Mj
     return (*two)[0] == (*two)[1];
 }
 
-bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTiles>& melds,
-                                   const MjTiles& meldTiles, const TileCounts& counts) const {
+bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
+                                   const TileCounts& counts) const {
     // A terminal or honour somewhere.
     bool terminal = std::any_of(hand.begin(), hand.end(), isSuitedTerminal) ||
                     std::any_of(meldTiles.begin(), meldTiles.end(), isSuitedTerminal);
@@ -169,8 +168,7 @@ std::string MahjongUtils::getTingTypes(bool yise, bool pengPeng, bool sevenPairs
 
 std::vector<TingAndType> MahjongUtils::checkYBMJTingArrIsBaoTing(const MjTiles& waits, const MjTiles& hand,
                                                                  const std::vector<MjTiles>& melds,
-                                                                 const MjTiles& meldTiles,
-                                                                 const TileCounts& counts,
+                                                                 const MjTiles& meldTiles, const TileCounts& counts,
                                                                  bool afterDeclaration) const {
     std::vector<TingAndType> kept;
     for (int t : waits) {
@@ -191,8 +189,7 @@ std::vector<TingAndType> MahjongUtils::checkYBMJTingArrIsBaoTing(const MjTiles& 
 
 std::vector<TingAndType> MahjongUtils::checkYBMJDelIsBaoTing(const MjTiles& group, const MjTiles& hand,
                                                              const std::vector<MjTiles>& melds,
-                                                             const MjTiles& meldTiles,
-                                                             const TileCounts& counts) const {
+                                                             const MjTiles& meldTiles, const TileCounts& counts) const {
     TileCounts rest = counts;
     for (int k : group) {
         if (rest.get(k) < 1) return {};
@@ -209,13 +206,10 @@ std::vector<TingAndType> MahjongUtils::checkYBMJDelIsBaoTing(const MjTiles& grou
 }
 
 namespace {
-bool fitsSize(const MjValues& hand, std::size_t remainder) {
-    return hand.size() % 3 == remainder && hand.size() <= 14;
-}
+bool fitsSize(const MjValues& hand, std::size_t remainder) { return hand.size() % 3 == remainder && hand.size() <= 14; }
 }  // namespace
 
-std::vector<BaoTingOption> MahjongUtils::checkYBMJIsNeedTing(const MjValues& handCodes,
-                                                             const MjMelds& melds) const {
+std::vector<BaoTingOption> MahjongUtils::checkYBMJIsNeedTing(const MjValues& handCodes, const MjMelds& melds) const {
     if (!fitsSize(handCodes, 2)) return {};
     auto inc = decomposeTilesToInclude(handCodes, melds);
     if (!inc) return {};
@@ -273,8 +267,7 @@ MjTiles MahjongUtils::check258Ting(const MjTiles& waits, const MjTiles& hand, co
             continue;
         }
         if (chowMeld) continue;
-        const std::array<std::pair<const MjTiles*, int>, 3> suits{
-            {{&g.suit1, 10}, {&g.suit2, 20}, {&g.suit3, 30}}};
+        const std::array<std::pair<const MjTiles*, int>, 3> suits{{{&g.suit1, 10}, {&g.suit2, 20}, {&g.suit3, 30}}};
         for (const auto& [list, base] : suits) {
             if (list->size() % 3 == 2 && del258CanHu(*list, base)) {
                 kept.push_back(t);
@@ -335,10 +328,8 @@ enum class WaitFilter { None, Edge, Closed };
 WaitFilter czmjFilter(const std::vector<MjTiles>& melds) {
     int markers = 0, chows = 0;
     for (const MjTiles& m : melds) {
-        if (m.front() == 1000)
-            ++markers;
-        else if (isChowMeld(m))
-            ++chows;
+        if (m.front() == 1000) ++markers;
+        else if (isChowMeld(m)) ++chows;
     }
     if (markers == 2 && chows == 0) return WaitFilter::Edge;
     if (markers == 0 && chows == 2) return WaitFilter::Closed;
@@ -392,10 +383,8 @@ MjTiles MahjongUtils::czmjBianTing(const MjTiles& waits, const MjTiles& hand) co
     MjTiles kept;
     for (int t : waits) {
         std::optional<MjTiles> rest;
-        if (t % 10 == 3)
-            rest = withoutBoth(*this, hand, t - 1, t - 2);
-        else if (t % 10 == 7)
-            rest = withoutBoth(*this, hand, t + 1, t + 2);
+        if (t % 10 == 3) rest = withoutBoth(*this, hand, t - 1, t - 2);
+        else if (t % 10 == 7) rest = withoutBoth(*this, hand, t + 1, t + 2);
         if (rest && whileSelect(*rest)) kept.push_back(t);
     }
     return kept;

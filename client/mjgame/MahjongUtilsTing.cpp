@@ -19,7 +19,6 @@ bool hasRule(const MjTiles& rules, int rule) {
     return false;
 }
 
-
 // Kinds worth trying on a group: each kind with its neighbours, in the order of a list that
 // receives each new candidate at its front.
 MjTiles addCandidates(const MjTiles& group) {
@@ -119,7 +118,6 @@ private:
 };
 
 using PartInfos = std::array<PartInfo, HandShape::kParts>;
-
 
 // Waits without wild tiles: the one group that is not complete, or else the groups holding a
 // pair, take the new tile; candidates are tried in the order of a list that receives each
@@ -227,10 +225,12 @@ void waitsWithWilds(const HandShape& shape, const PartInfos& info, const MjTiles
         // The pair here (one more tile lowers the pair need, or raises it by two), or the pair
         // in another part and this part melds only.
         const unsigned ranks = q < 3 ? 0x1ffu : 0x7fu;
-        const unsigned pairHere = std::min(in.pair + 2, 15) <= budget ? ranks : in.pair - 1 <= budget ? in.pairDown : 0u;
+        const unsigned pairHere = std::min(in.pair + 2, 15) <= budget ? ranks
+                                  : in.pair - 1 <= budget             ? in.pairDown
+                                                                      : 0u;
         const unsigned meldsHere = std::min(in.melds + 2, 15) + pairElsewhere <= budget ? ranks
-                                   : in.melds - 1 + pairElsewhere <= budget           ? in.meldDown
-                                                                                     : 0u;
+                                   : in.melds - 1 + pairElsewhere <= budget             ? in.meldDown
+                                                                                        : 0u;
         passing |= std::uint64_t{pairHere | meldsHere} << (9 * q);
     }
     out.addPassing(candidates, allKinds, passing);
@@ -316,10 +316,8 @@ MjTiles tingOfShape(const HandShape& shape, Infos&& infos, int handSize, bool se
     }
     if (orphans && handSize == 13) orphanWaits(shape, result);
     const PartInfos info = infos();
-    if (g == 0)
-        waitsWithoutWilds(shape, info, result);
-    else
-        waitsWithWilds(shape, info, cardStore, allKinds, result);
+    if (g == 0) waitsWithoutWilds(shape, info, result);
+    else waitsWithWilds(shape, info, cardStore, allKinds, result);
     return std::move(result.out);
 }
 
@@ -330,8 +328,9 @@ MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKind
     if (hand.size() % 3 != 1 || hand.size() > 13) return {};
     const auto shape = shapeOf(*this, hand, ghostKinds, isKind);
     if (!shape) return {};
-    return tingOfShape(*shape, [&shape] { return infosOf(*shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
-                       hasRule(rules, 3), _cardStore, _cardStoreIsAllKinds);
+    return tingOfShape(
+        *shape, [&shape] { return infosOf(*shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
+        hasRule(rules, 3), _cardStore, _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
@@ -358,10 +357,8 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
         tried |= std::uint64_t{1} << idx;
         HandShape rest = shape;
         const bool wild = (ghosts >> idx) & 1;
-        if (wild)
-            rest.setWilds(rest.wilds() - 1);
-        else
-            rest.add(idx, -1);
+        if (wild) rest.setWilds(rest.wilds() - 1);
+        else rest.add(idx, -1);
         auto restInfo = [&] {
             PartInfos i = info;
             if (!wild) i[HandShape::partOf(idx)] = rest.partInfo(HandShape::partOf(idx));
@@ -470,8 +467,8 @@ MjTiles MahjongUtils::checkTingHasGhost(const MjTiles& suit1, const MjTiles& sui
     return std::move(waits.out);
 }
 
-MjTiles MahjongUtils::ting7Dui(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3,
-                              const MjTiles& other, const MjTiles& wild) const {
+MjTiles MahjongUtils::ting7Dui(const MjTiles& suit1, const MjTiles& suit2, const MjTiles& suit3, const MjTiles& other,
+                               const MjTiles& wild) const {
     MjTiles joined;
     contactCard(joined, suit1, suit2, suit3, other);
     whileDui(joined);
@@ -485,10 +482,8 @@ MjTiles MahjongUtils::check13Yao(MjTiles& kinds) const {
     MjTiles missing;
     for (int o : kOrphans) {
         auto it = std::find(kinds.begin(), kinds.end(), o);
-        if (it == kinds.end())
-            missing.push_back(o);
-        else
-            kinds.erase(it);
+        if (it == kinds.end()) missing.push_back(o);
+        else kinds.erase(it);
     }
     if (missing.empty()) return MjTiles(kOrphans.begin(), kOrphans.end());
     if (missing.size() == 1 && kinds.size() == 1 &&

@@ -37,9 +37,9 @@ struct BaoTingOption {
 
 // A hand with its melds, as the rule sets read it.
 struct IncludedHand {
-    MjTiles hand;                      // kinds, ascending
-    std::vector<MjTiles> melds;        // kinds per meld, the marker 1000 kept
-    MjTiles meldTiles;                 // every meld kind, flat
-    TileCounts tileCounts;             // hand only
+    MjTiles hand;                // kinds, ascending
+    std::vector<MjTiles> melds;  // kinds per meld, the marker 1000 kept
+    MjTiles meldTiles;           // every meld kind, flat
+    TileCounts tileCounts;       // hand only
     bool operator==(const IncludedHand&) const = default;
 };

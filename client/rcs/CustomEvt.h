@@ -58,9 +58,9 @@ public:
     EventData(RawBytes b) : _v(std::move(b)) {}
     EventData(std::any a) : _v(std::move(a)) {}
     template <typename T>
-        requires(!std::same_as<std::decay_t<T>, EventData> && !std::same_as<std::decay_t<T>, RawBytes> &&
-                 !std::same_as<std::decay_t<T>, std::any> && std::constructible_from<eng::Value, T>)
-    EventData(T&& v) : _v(eng::Value(std::forward<T>(v))) {}
+    requires(!std::same_as<std::decay_t<T>, EventData> && !std::same_as<std::decay_t<T>, RawBytes> &&
+             !std::same_as<std::decay_t<T>, std::any> && std::constructible_from<eng::Value, T>) EventData(T&& v)
+        : _v(eng::Value(std::forward<T>(v))) {}
 
     bool isNone() const { return std::holds_alternative<std::monostate>(_v); }
     bool isValue() const { return std::holds_alternative<eng::Value>(_v); }

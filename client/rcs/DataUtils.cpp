@@ -35,10 +35,16 @@ std::string filterText(std::string_view text) {
         if (c >= 0xC2 && c <= 0xDF) len = 2;
         else if (c >= 0xE0 && c <= 0xEF) len = 3;
         else if (c >= 0xF0 && c <= 0xF4) len = 4;
-        if (len == 0 || i + len > text.size()) { ++i; continue; }
+        if (len == 0 || i + len > text.size()) {
+            ++i;
+            continue;
+        }
         bool ok = true;
         for (std::size_t k = 1; k < len; ++k) ok = ok && isCont(static_cast<unsigned char>(text[i + k]));
-        if (!ok) { ++i; continue; }
+        if (!ok) {
+            ++i;
+            continue;
+        }
         if (len == 3) {
             std::uint32_t cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
                                (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
@@ -93,9 +99,7 @@ std::string formatTime(std::int64_t seconds) {
            std::to_string(mod(seconds, 60));
 }
 
-TimeForm convertTimeForm(std::int64_t s) {
-    return {s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60};
-}
+TimeForm convertTimeForm(std::int64_t s) { return {s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60}; }
 
 std::string timeToDateStr(std::int64_t milliseconds) {
     std::time_t secs = static_cast<std::time_t>(std::floor(double(milliseconds) / 1000.0));

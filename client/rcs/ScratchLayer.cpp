@@ -107,7 +107,8 @@ std::vector<double> ScratchLayer::getPercents(bool check) {
         int cy = static_cast<int>(std::floor(p.y / _radius));
         for (std::size_t i = 0; i < m_boxs.size(); ++i) {
             if (!m_boxs[i].contains(cx, cy)) continue;
-            for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}}) scratched[i].insert({cx + dx, cy + dy});
+            for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}})
+                scratched[i].insert({cx + dx, cy + dy});
         }
     }
     std::vector<double> shares;

@@ -28,8 +28,7 @@ void TableView::initWithListView(eng::ListView* listView, const std::shared_ptr<
     setDirection(listView->getDirection() == Direction::HORIZONTAL ? Direction::HORIZONTAL : Direction::VERTICAL);
     setAnchorPoint(listView->getAnchorPoint());
     setPosition(listView->getPosition());
-    if (auto* parent = listView->getParent())
-        parent->addChild(shared_from_this(), listView->getLocalZOrder());
+    if (auto* parent = listView->getParent()) parent->addChild(shared_from_this(), listView->getLocalZOrder());
     const std::string& n = getName();
     registerEvt(n + "_num_callback", owner, EvtKind::NUM);
     registerEvt(n + "_index_callback", owner, EvtKind::INDEX);
@@ -39,8 +38,7 @@ void TableView::initWithListView(eng::ListView* listView, const std::shared_ptr<
     listView->removeFromParent();
 }
 
-bool TableView::registerEvt(const std::string& methodName, const std::shared_ptr<TableViewOwner>& owner,
-                            EvtKind kind) {
+bool TableView::registerEvt(const std::string& methodName, const std::shared_ptr<TableViewOwner>& owner, EvtKind kind) {
     if (!owner) return false;
     std::weak_ptr<TableViewOwner> weak = owner;
     // Each call looks the callback up again, so an owner may replace it later; a gone owner

@@ -25,7 +25,7 @@ struct Image;
 class TextField;
 class EventCustom;
 class Node;
-}
+}  // namespace eng
 
 namespace Utils::utils {
 

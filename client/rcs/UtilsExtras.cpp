@@ -78,7 +78,8 @@ void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::functio
         if (type == kBegan) {
             if (st->timer && scheduler.isScheduled(st->timer)) return;
             stepOnce();  // the first step at once, then one every 0.2 s while held
-            st->timer = scheduler.schedule(self.get(), [stepOnce](float) { stepOnce(); }, 0.2f);
+            st->timer = scheduler.schedule(
+                self.get(), [stepOnce](float) { stepOnce(); }, 0.2f);
         } else if (type == kEnded || type == kCancelled) {
             if (st->timer) scheduler.unschedule(st->timer);
             st->timer = 0;
@@ -104,16 +105,20 @@ ListViewNode createListViewNode(eng::Size size, const std::string& layoutFile) {
     return out;
 }
 
-bool addBtnEvtEx(eng::Node* button, const std::map<std::string, std::function<void(eng::Node*, const eng::Value&)>>& owner,
+bool addBtnEvtEx(eng::Node* button,
+                 const std::map<std::string, std::function<void(eng::Node*, const eng::Value&)>>& owner,
                  const eng::Value& userData) {
     if (!button) return false;
     auto it = owner.find(button->getName() + "_btn_callback");
     if (it == owner.end() || !it->second) return false;
     auto fn = it->second;
     std::weak_ptr<eng::Node> weak = button->weak_from_this();
-    addBtnEvt(button, [fn, weak](const eng::Value& d) {
-        if (auto b = weak.lock()) fn(b.get(), d);
-    }, userData);
+    addBtnEvt(
+        button,
+        [fn, weak](const eng::Value& d) {
+            if (auto b = weak.lock()) fn(b.get(), d);
+        },
+        userData);
     return true;
 }
 

@@ -37,7 +37,8 @@ std::vector<eng::Vec2> getBezierPoints(const std::array<eng::Vec2, 4>& p, int n)
     };
     for (int i = 0; i < n; ++i) {
         double t = double(i) / (n - 1);
-        out.push_back({float(coord(p[0].x, p[1].x, p[2].x, p[3].x, t)), float(coord(p[0].y, p[1].y, p[2].y, p[3].y, t))});
+        out.push_back(
+            {float(coord(p[0].x, p[1].x, p[2].x, p[3].x, t)), float(coord(p[0].y, p[1].y, p[2].y, p[3].y, t))});
     }
     return out;
 }

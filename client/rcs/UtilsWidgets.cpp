@@ -38,23 +38,23 @@ eng::Node* addBtnEvt(eng::Node* button, std::function<void(const eng::Value& use
                      const eng::Value& userData, const std::string& soundPath, bool pressScale) {
     if (!button) return nullptr;
     std::weak_ptr<eng::Node> weak = button->weak_from_this();
-    mvc::connectTouch(*button, [weak, callback = std::move(callback), userData, soundPath, pressScale](
-                                   eng::Node*, int type) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (type == kBegan) {
-            if (pressScale) self->setScale(1.05f);
-        } else if (type == kEnded) {
+    mvc::connectTouch(*button,
+                      [weak, callback = std::move(callback), userData, soundPath, pressScale](eng::Node*, int type) {
+                          auto self = weak.lock();
+                          if (!self) return;
+                          if (type == kBegan) {
+                              if (pressScale) self->setScale(1.05f);
+                          } else if (type == kEnded) {
 #ifdef HALL_HAS_SOUND_MANAGER
-            if (!soundPath.empty()) SoundManager::Instance().playSoundByKey(soundPath);
-            else SoundManager::Instance().playClickSound();
+                              if (!soundPath.empty()) SoundManager::Instance().playSoundByKey(soundPath);
+                              else SoundManager::Instance().playClickSound();
 #endif
-            if (callback) callback(userData);
-            if (pressScale) self->setScale(1.0f);
-        } else if (type == kCancelled) {
-            if (pressScale) self->setScale(1.0f);
-        }
-    });
+                              if (callback) callback(userData);
+                              if (pressScale) self->setScale(1.0f);
+                          } else if (type == kCancelled) {
+                              if (pressScale) self->setScale(1.0f);
+                          }
+                      });
     return button;
 }
 

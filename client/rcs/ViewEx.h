@@ -33,8 +33,8 @@ public:
     // 0-based; nothing when there is no such item.
     void removeIndex(std::size_t i);
     void removeAll();
-    void changeItem(const Record& closed, const Record& open, eng::Node* layout, eng::Node* node,
-                    eng::Node* showNode, const ClosedFn& onClosed = {});
+    void changeItem(const Record& closed, const Record& open, eng::Node* layout, eng::Node* node, eng::Node* showNode,
+                    const ClosedFn& onClosed = {});
 
     eng::Node* container() const { return _node.get(); }
     float maxHeight() const { return _max_height; }

@@ -7,11 +7,9 @@
 #include "engine/action/Animate.h"
 #include "engine/action/Blink.h"
 #include "engine/action/CallFunc.h"
+#include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
 #include "engine/cache/SpriteFrameCache.h"
-#include "engine/scene/Animation.h"
-#include "engine/ui/EditBox.h"
-#include "engine/action/RepeatForever.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -19,9 +17,11 @@
 #include "engine/platform/Md5.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/EditBox.h"
 
 namespace Utils::displayUtils {
 
@@ -44,8 +44,8 @@ void stretch(eng::Sprite& sprite, float width, float height) {
 
 // The sprite is held by the callback until the answer comes, so a late answer still fills it
 // (and writes the cache) after its parent has gone.
-void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url, const std::string& path,
-              float width, float height) {
+void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url, const std::string& path, float width,
+              float height) {
     const std::string shown = eng::log::withoutQuery(url);
     auto failed = [sprite, shown](const eng::HttpResponse&) { eng::log::warn("-- load head net error --" + shown); };
     auto arrived = [sprite, shown, path, width, height](const std::string& body) {

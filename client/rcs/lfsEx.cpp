@@ -50,9 +50,7 @@ FileInfo getFileInfo(std::string_view path) {
     return info;
 }
 
-std::optional<std::string> readfileContent(std::string_view path) {
-    return eng::FileUtils::instance().readBytes(path);
-}
+std::optional<std::string> readfileContent(std::string_view path) { return eng::FileUtils::instance().readBytes(path); }
 
 bool writeFile(std::string_view path, std::string_view data, std::string_view mode) {
     std::string folder = dirname(path);

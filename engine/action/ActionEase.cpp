@@ -2,7 +2,8 @@
 
 namespace eng {
 
-ActionEase::ActionEase(std::shared_ptr<ActionInterval> inner) : ActionInterval(inner ? inner->getDuration() : 0), _inner(std::move(inner)) {}
+ActionEase::ActionEase(std::shared_ptr<ActionInterval> inner)
+    : ActionInterval(inner ? inner->getDuration() : 0), _inner(std::move(inner)) {}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

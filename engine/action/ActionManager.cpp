@@ -183,10 +183,8 @@ void ActionManager::update(float dt) {
     for (auto it = _targets.begin(); it != _targets.end();) {
         auto& v = it->second.actions;
         std::erase_if(v, [](const Entry& e) { return e.removed; });
-        if (v.empty())
-            it = _targets.erase(it);
-        else
-            ++it;
+        if (v.empty()) it = _targets.erase(it);
+        else ++it;
     }
 }
 

@@ -7,7 +7,9 @@ namespace eng {
 class Blink : public ActionInterval {
 public:
     Blink(float duration, unsigned times) : ActionInterval(duration), _times(times ? times : 1) {}
-    static std::shared_ptr<Blink> create(float duration, unsigned times) { return std::make_shared<Blink>(duration, times); }
+    static std::shared_ptr<Blink> create(float duration, unsigned times) {
+        return std::make_shared<Blink>(duration, times);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -9,7 +9,9 @@ namespace eng {
 class CallFunc : public ActionInstant {
 public:
     explicit CallFunc(std::function<void()> fn) : _fn(std::move(fn)) {}
-    static std::shared_ptr<CallFunc> create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+    static std::shared_ptr<CallFunc> create(std::function<void()> fn) {
+        return std::make_shared<CallFunc>(std::move(fn));
+    }
 
     void update(float t) override;
     std::shared_ptr<Action> clone() const override { return create(_fn); }

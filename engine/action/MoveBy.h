@@ -8,7 +8,9 @@ namespace eng {
 class MoveBy : public ActionInterval {
 public:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), _delta(delta) {}
-    static std::shared_ptr<MoveBy> create(float duration, Vec2 delta) { return std::make_shared<MoveBy>(duration, delta); }
+    static std::shared_ptr<MoveBy> create(float duration, Vec2 delta) {
+        return std::make_shared<MoveBy>(duration, delta);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

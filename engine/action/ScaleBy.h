@@ -7,7 +7,9 @@ namespace eng {
 class ScaleBy : public ScaleTo {
 public:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), _byX(sx), _byY(sy) {}
-    static std::shared_ptr<ScaleBy> create(float duration, float s) { return std::make_shared<ScaleBy>(duration, s, s); }
+    static std::shared_ptr<ScaleBy> create(float duration, float s) {
+        return std::make_shared<ScaleBy>(duration, s, s);
+    }
     static std::shared_ptr<ScaleBy> create(float duration, float sx, float sy) {
         return std::make_shared<ScaleBy>(duration, sx, sy);
     }

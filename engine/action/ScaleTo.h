@@ -6,7 +6,9 @@ namespace eng {
 class ScaleTo : public ActionInterval {
 public:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), _endX(sx), _endY(sy) {}
-    static std::shared_ptr<ScaleTo> create(float duration, float s) { return std::make_shared<ScaleTo>(duration, s, s); }
+    static std::shared_ptr<ScaleTo> create(float duration, float s) {
+        return std::make_shared<ScaleTo>(duration, s, s);
+    }
     static std::shared_ptr<ScaleTo> create(float duration, float sx, float sy) {
         return std::make_shared<ScaleTo>(duration, sx, sy);
     }

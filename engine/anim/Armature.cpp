@@ -47,8 +47,8 @@ void Armature::draw(Renderer& renderer, const AffineTransform& t, std::uint32_t)
         float rad = p.rotation * std::numbers::pi_v<float> / 180;
         float cs = std::cos(rad), sn = std::sin(rad);
         // Part centre at anchor + position; rotated clockwise, then scaled.
-        AffineTransform place{cs * p.scaleX, -sn * p.scaleX, sn * p.scaleY, cs * p.scaleY,
-                              origin.x + p.position.x, origin.y + p.position.y};
+        AffineTransform place{cs * p.scaleX, -sn * p.scaleX,          sn * p.scaleY,
+                              cs * p.scaleY, origin.x + p.position.x, origin.y + p.position.y};
         AffineTransform centre{1, 0, 0, 1, -s.width / 2, -s.height / 2};
         img.draw(renderer, t * place * centre, s, {dc.r, dc.g, dc.b, static_cast<std::uint8_t>(op * p.opacity / 255)});
     }

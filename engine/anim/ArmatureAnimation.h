@@ -12,10 +12,12 @@ class Armature;
 
 class ArmatureAnimation {
 public:
-    using MovementEventCallFunc = std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
+    using MovementEventCallFunc =
+        std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
     using FrameEventCallFunc = std::function<void(Armature* armature, const std::string& eventName, int frame)>;
 
-    ArmatureAnimation(Armature& owner, std::shared_ptr<const ArmatureData> data) : _owner(owner), _playback(std::move(data)) {}
+    ArmatureAnimation(Armature& owner, std::shared_ptr<const ArmatureData> data)
+        : _owner(owner), _playback(std::move(data)) {}
 
     // durationTo (blend frames) is accepted and ignored: frames switch at once.
     // loop: -1 the movement's own setting, 0 once, above 0 looping. False for an unknown movement.

@@ -24,9 +24,9 @@ struct ArmatureKeyFrame {
 
 struct ArmatureMovement {
     std::string name;
-    int duration = 1;   // frames; the movement ends after this many
-    bool loop = false;  // used when play() leaves the loop to the movement
-    std::vector<ArmatureKeyFrame> frames;        // ascending by frame
+    int duration = 1;                                 // frames; the movement ends after this many
+    bool loop = false;                                // used when play() leaves the loop to the movement
+    std::vector<ArmatureKeyFrame> frames;             // ascending by frame
     std::vector<std::pair<int, std::string>> events;  // frame events, ascending
 };
 

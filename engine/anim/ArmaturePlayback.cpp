@@ -47,7 +47,8 @@ std::vector<ArmaturePlayback::Event> ArmaturePlayback::advance(float dt) {
     const float last = static_cast<float>(m.duration - 1);
     auto frameEvents = [&](float a, float b) {
         for (const auto& [f, n] : m.events)
-            if (static_cast<float>(f) > a && static_cast<float>(f) <= b) out.push_back({false, MovementEventType::START, n, f});
+            if (static_cast<float>(f) > a && static_cast<float>(f) <= b)
+                out.push_back({false, MovementEventType::START, n, f});
     };
     // A movement of n frames shows frames 0..n-1; its pass ends when the clock reaches n.
     const float length = static_cast<float>(m.duration);

@@ -16,9 +16,7 @@ std::shared_ptr<Animation> AnimationCache::getAnimation(const std::string& name)
     return it == _animations.end() ? nullptr : it->second;
 }
 
-void AnimationCache::removeAnimation(const std::string& name) {
-    _animations.erase(name);
-}
+void AnimationCache::removeAnimation(const std::string& name) { _animations.erase(name); }
 
 void AnimationCache::removeUnusedAnimations() {
     for (auto it = _animations.begin(); it != _animations.end();) {

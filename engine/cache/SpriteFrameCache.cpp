@@ -84,9 +84,7 @@ std::shared_ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::s
     return it == _frames.end() ? nullptr : it->second;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    _frames.erase(name);
-}
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = _framesOfFile.find(plist);

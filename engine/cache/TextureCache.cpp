@@ -59,9 +59,7 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) 
     return it == _textures.end() ? nullptr : it->second;
 }
 
-bool TextureCache::removeTextureForKey(const std::string& key) {
-    return _textures.erase(key) > 0;
-}
+bool TextureCache::removeTextureForKey(const std::string& key) { return _textures.erase(key) > 0; }
 
 void TextureCache::removeTexture(const std::shared_ptr<Texture>& texture) {
     for (auto it = _textures.begin(); it != _textures.end();) {
@@ -83,9 +81,7 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() {
-    _textures.clear();
-}
+void TextureCache::removeAllTextures() { _textures.clear(); }
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::string out;

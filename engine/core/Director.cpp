@@ -150,10 +150,8 @@ void Director::drawFrame() {
         float w = kDesignWidth, h = kDesignHeight;
         AffineTransform id;
         if (n == "fade") {
-            if (p < 0.5f)
-                visitWithOpacity(out, r, id, 1 - 2 * p);
-            else
-                visitWithOpacity(in, r, id, 2 * p - 1);
+            if (p < 0.5f) visitWithOpacity(out, r, id, 1 - 2 * p);
+            else visitWithOpacity(in, r, id, 2 * p - 1);
         } else if (n == "crossFade") {
             visitWithOpacity(out, r, id, 1 - p);
             visitWithOpacity(in, r, id, p);
@@ -229,7 +227,8 @@ void Director::setFrameSize(Size pixels) {
 }
 
 Vec2 Director::convertWindowToDesign(Vec2 pixel) const {
-    return {pixel.x * kDesignWidth / _frameSize.width, (_frameSize.height - pixel.y) * kDesignHeight / _frameSize.height};
+    return {pixel.x * kDesignWidth / _frameSize.width,
+            (_frameSize.height - pixel.y) * kDesignHeight / _frameSize.height};
 }
 
 }  // namespace eng

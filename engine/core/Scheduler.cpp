@@ -49,14 +49,11 @@ TimerHandle Scheduler::scheduleNextFrame(Node* target, Callback cb) { return add
 
 void Scheduler::unschedule(TimerHandle handle) { _timers.erase(handle); }
 
-
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (!target) return;
     for (auto it = _timers.begin(); it != _timers.end();) {
-        if (it->second.target == target)
-            it = _timers.erase(it);
-        else
-            ++it;
+        if (it->second.target == target) it = _timers.erase(it);
+        else ++it;
     }
     _pausedTargets.erase(target);
 }

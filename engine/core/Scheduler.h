@@ -72,7 +72,7 @@ private:
     };
     TimerHandle add(Node* target, Callback cb, float interval, unsigned times, float delay);
 
-    std::map<TimerHandle, Timer> _timers;  // handle order = creation order
+    std::map<TimerHandle, Timer> _timers;                  // handle order = creation order
     std::unordered_map<const Node*, bool> _pausedTargets;  // target -> paused
     TimerHandle _nextHandle = 1;
     std::uint64_t _frame = 0;

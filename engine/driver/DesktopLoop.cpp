@@ -62,8 +62,7 @@ LoopEnd runDesktopLoop(const LoopOptions& options, const std::function<bool()>& 
         if (options.pollWindowEvents && !pumpWindowEvents(director)) return LoopEnd::WindowClosed;
         director.mainLoop();
         if (!keepGoing()) return LoopEnd::StoppedByCaller;
-        if (options.maxSeconds > 0 &&
-            std::chrono::duration<double>(clock::now() - start).count() > options.maxSeconds)
+        if (options.maxSeconds > 0 && std::chrono::duration<double>(clock::now() - start).count() > options.maxSeconds)
             return LoopEnd::TimedOut;
         next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(director.getAnimationInterval()));

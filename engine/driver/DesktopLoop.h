@@ -6,8 +6,8 @@
 namespace eng::driver {
 
 struct LoopOptions {
-    bool pollWindowEvents = true;     // false headless: there is no window to read
-    double maxSeconds = 0;            // > 0: stop after this long (headless safety net)
+    bool pollWindowEvents = true;  // false headless: there is no window to read
+    double maxSeconds = 0;         // > 0: stop after this long (headless safety net)
 };
 
 enum class LoopEnd { DirectorEnded, StoppedByCaller, TimedOut, WindowClosed };

@@ -23,8 +23,7 @@ bool typeIntoNode(Node& node, const std::string& text) {
     if (!field) return false;
     // As a player would: focus, clear, type, leave; the field's own rules (length, events) apply.
     field->attachWithIME();
-    while (field->getStringLength() > 0 && field->deleteBackward()) {
-    }
+    while (field->getStringLength() > 0 && field->deleteBackward()) {}
     if (!text.empty()) field->insertText(text);
     field->detachWithIME();
     return true;

@@ -21,11 +21,11 @@ enum class StepKind { Wait, Tap, Type, Back, Advance, Shot, ExpectText };
 
 struct Step {
     StepKind kind{};
-    std::string path;     // node path, or the file of a shot
-    std::string text;     // typed or expected text
-    double seconds = 0;   // wait time-out, or time to advance
-    int line = 0;         // for messages
-    std::string source;   // the line as written
+    std::string path;    // node path, or the file of a shot
+    std::string text;    // typed or expected text
+    double seconds = 0;  // wait time-out, or time to advance
+    int line = 0;        // for messages
+    std::string source;  // the line as written
 };
 
 struct ParseResult {

@@ -75,11 +75,8 @@ bool ScriptRunner::runStep(const Step& step) {
             }
             return true;
         }
-        case StepKind::Back:
-            director.getEventDispatcher().queueBackKey();
-            return true;
-        case StepKind::Advance:
-            return elapsed >= step.seconds;
+        case StepKind::Back: director.getEventDispatcher().queueBackKey(); return true;
+        case StepKind::Advance: return elapsed >= step.seconds;
         case StepKind::Shot: {
             if (!_busy) {
                 Renderer* r = director.getRenderer();

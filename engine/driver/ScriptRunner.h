@@ -32,7 +32,7 @@ private:
     std::string _shotsDir;
     std::size_t _index = 0;
     double _stepStart = -1;
-    bool _busy = false;      // a screenshot is pending
+    bool _busy = false;  // a screenshot is pending
     bool _shotOk = false;
     bool _shotDone = false;
     std::string _error;

@@ -9,7 +9,8 @@ namespace eng {
 
 class EventCustom : public Event {
 public:
-    EventCustom(std::string name, std::any data = {}) : Event(Type::Custom), _name(std::move(name)), _data(std::move(data)) {}
+    EventCustom(std::string name, std::any data = {})
+        : Event(Type::Custom), _name(std::move(name)), _data(std::move(data)) {}
 
     const std::string& getEventName() const { return _name; }
     const std::any& getData() const { return _data; }

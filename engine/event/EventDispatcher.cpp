@@ -38,7 +38,8 @@ void EventDispatcher::addListener(const std::shared_ptr<EventListener>& listener
     _listeners.push_back(listener);
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
+                                                             Node* node) {
     if (!listener || !node || listener->_registered) return;
     listener->_node = node;
     listener->_weakNode = node->weak_from_this();
@@ -63,7 +64,9 @@ std::shared_ptr<EventListenerCustom> EventDispatcher::addCustomEventListener(con
     return l;
 }
 
-void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) { removeEventListener(listener.get()); }
+void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) {
+    removeEventListener(listener.get());
+}
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->_registered) return;
@@ -97,7 +100,8 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 std::size_t EventDispatcher::listenerCountForTarget(const Node* node) const {
-    return static_cast<std::size_t>(std::count_if(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l->_node == node; }));
+    return static_cast<std::size_t>(
+        std::count_if(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l->_node == node; }));
 }
 
 void EventDispatcher::pauseEventListenersForTarget(const Node* node) { cancelClaims(node); }
@@ -114,15 +118,14 @@ bool EventDispatcher::isCallable(const EventListener& l, bool touch) const {
     return !touch || l._node->isVisibleInTree();
 }
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type, bool touch) const {
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
+                                                                              bool touch) const {
     std::unordered_map<const Node*, std::vector<std::shared_ptr<EventListener>>> byNode;
     std::vector<std::shared_ptr<EventListener>> fixed;
     for (auto& l : _listeners) {
         if (l->_type != type) continue;
-        if (l->_node)
-            byNode[l->_node].push_back(l);
-        else
-            fixed.push_back(l);
+        if (l->_node) byNode[l->_node].push_back(l);
+        else fixed.push_back(l);
     }
     std::vector<std::shared_ptr<EventListener>> out;
     Director* d = Director::peekInstance();
@@ -142,15 +145,9 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(Ev
 
 void EventDispatcher::dispatchEvent(Event& event) {
     switch (event.getType()) {
-        case Event::Type::Touch:
-            dispatchTouchEvent(static_cast<EventTouch&>(event));
-            break;
-        case Event::Type::Keyboard:
-            dispatchKeyboardEvent(static_cast<EventKeyboard&>(event));
-            break;
-        case Event::Type::Custom:
-            dispatchCustom(static_cast<EventCustom&>(event));
-            break;
+        case Event::Type::Touch: dispatchTouchEvent(static_cast<EventTouch&>(event)); break;
+        case Event::Type::Keyboard: dispatchKeyboardEvent(static_cast<EventKeyboard&>(event)); break;
+        case Event::Type::Custom: dispatchCustom(static_cast<EventCustom&>(event)); break;
     }
 }
 
@@ -275,7 +272,9 @@ void EventDispatcher::cancelCurrentTouch() {
 
 // --- input
 
-void EventDispatcher::queueTouch(EventTouch::Phase phase, Vec2 location) { _queue.push_back(QueuedTouch{phase, location}); }
+void EventDispatcher::queueTouch(EventTouch::Phase phase, Vec2 location) {
+    _queue.push_back(QueuedTouch{phase, location});
+}
 void EventDispatcher::queueKey(EventKeyboard::KeyCode key, bool pressed) { _queue.push_back(QueuedKey{key, pressed}); }
 
 void EventDispatcher::queueBackKey() {
@@ -314,10 +313,8 @@ void EventDispatcher::dispatchQueuedInput() {
     for (std::size_t i = 0; i < n && !_queue.empty(); ++i) {
         auto item = _queue.front();
         _queue.pop_front();
-        if (auto* t = std::get_if<QueuedTouch>(&item))
-            dispatchTouch(t->phase, t->location);
-        else if (auto* k = std::get_if<QueuedKey>(&item))
-            dispatchKey(k->key, k->pressed);
+        if (auto* t = std::get_if<QueuedTouch>(&item)) dispatchTouch(t->phase, t->location);
+        else if (auto* k = std::get_if<QueuedKey>(&item)) dispatchKey(k->key, k->pressed);
     }
 }
 

@@ -154,7 +154,8 @@ struct Builder {
             b->setCapInsets(d.rect("capInsets"));
             if (d.has("image")) b->loadTexture(d.image("image"));
             b->setPercent(d.number("percent", 100));
-            b->setDirection(d.text("direction") == "right" ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT);
+            b->setDirection(d.text("direction") == "right" ? LoadingBar::Direction::RIGHT
+                                                           : LoadingBar::Direction::LEFT);
             return b;
         }
         if (t == "Slider") {
@@ -202,9 +203,11 @@ struct Builder {
             if (d.has("itemsMargin")) l->setItemsMargin(d.number("itemsMargin"));
             if (d.has("gravity")) {
                 static const std::map<std::string, ListView::Gravity> g = {
-                    {"left", ListView::Gravity::LEFT},     {"right", ListView::Gravity::RIGHT},
+                    {"left", ListView::Gravity::LEFT},
+                    {"right", ListView::Gravity::RIGHT},
                     {"centerHorizontal", ListView::Gravity::CENTER_HORIZONTAL},
-                    {"top", ListView::Gravity::TOP},       {"bottom", ListView::Gravity::BOTTOM},
+                    {"top", ListView::Gravity::TOP},
+                    {"bottom", ListView::Gravity::BOTTOM},
                     {"centerVertical", ListView::Gravity::CENTER_VERTICAL}};
                 l->setGravity(g.at(d.text("gravity")));
             }

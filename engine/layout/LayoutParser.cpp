@@ -21,8 +21,8 @@ struct KeySpec {
 using Schema = std::vector<KeySpec>;
 
 const Schema& widgetKeys() {
-    static const Schema s = {{"touchEnabled", Kind::Bool}, {"swallowTouches", Kind::Bool},
-                             {"enabled", Kind::Bool},      {"bright", Kind::Bool}};
+    static const Schema s = {
+        {"touchEnabled", Kind::Bool}, {"swallowTouches", Kind::Bool}, {"enabled", Kind::Bool}, {"bright", Kind::Bool}};
     return s;
 }
 
@@ -36,19 +36,21 @@ const std::map<std::string, Schema, std::less<>>& schemas() {
     static const std::map<std::string, Schema, std::less<>> all = [] {
         const Schema none;
         const Schema scale9 = {{"scale9", Kind::Bool}, {"capInsets", Kind::Rect}};
-        const Schema textField = {{"text", Kind::Text},        {"placeholder", Kind::Text},
-                                  {"placeholderColor", Kind::Color}, {"font", Kind::Text},
-                                  {"fontSize", Kind::Number},  {"maxLength", Kind::Integer},
-                                  {"password", Kind::Bool},    {"passwordChar", Kind::Text}};
-        const Schema panel = {{"backgroundColor", Kind::Color}, {"backgroundOpacity", Kind::Number},
-                              {"backgroundImage", Kind::Image}, {"clipping", Kind::Bool}};
+        const Schema textField = {
+            {"text", Kind::Text},     {"placeholder", Kind::Text}, {"placeholderColor", Kind::Color},
+            {"font", Kind::Text},     {"fontSize", Kind::Number},  {"maxLength", Kind::Integer},
+            {"password", Kind::Bool}, {"passwordChar", Kind::Text}};
+        const Schema panel = {{"backgroundColor", Kind::Color},
+                              {"backgroundOpacity", Kind::Number},
+                              {"backgroundImage", Kind::Image},
+                              {"clipping", Kind::Bool}};
         const Schema scroll = {{"direction", Kind::Enum, {"vertical", "horizontal", "both"}},
                                {"innerSize", Kind::Vec2},
                                {"bounce", Kind::Bool},
                                {"scrollBar", Kind::Bool}};
-        const Schema list = {{"itemsMargin", Kind::Number},
-                             {"gravity", Kind::Enum,
-                              {"left", "right", "centerHorizontal", "top", "bottom", "centerVertical"}}};
+        const Schema list = {
+            {"itemsMargin", Kind::Number},
+            {"gravity", Kind::Enum, {"left", "right", "centerHorizontal", "top", "bottom", "centerVertical"}}};
         const Schema page = {{"direction", Kind::Enum, {"horizontal", "vertical"}}};
         const Schema& w = widgetKeys();
 
@@ -58,23 +60,21 @@ const std::map<std::string, Schema, std::less<>>& schemas() {
         m["ImageView"] = join({&w, &scale9});
         m["ImageView"].push_back({"image", Kind::Image});
         m["Button"] = join({&w, &scale9});
-        for (KeySpec k : {KeySpec{"normal", Kind::Image}, KeySpec{"pressed", Kind::Image},
-                          KeySpec{"disabled", Kind::Image}, KeySpec{"title", Kind::Text},
-                          KeySpec{"titleColor", Kind::Color}, KeySpec{"titleFontSize", Kind::Number},
-                          KeySpec{"titleFont", Kind::Text}, KeySpec{"pressZoom", Kind::Number}})
+        for (KeySpec k :
+             {KeySpec{"normal", Kind::Image}, KeySpec{"pressed", Kind::Image}, KeySpec{"disabled", Kind::Image},
+              KeySpec{"title", Kind::Text}, KeySpec{"titleColor", Kind::Color}, KeySpec{"titleFontSize", Kind::Number},
+              KeySpec{"titleFont", Kind::Text}, KeySpec{"pressZoom", Kind::Number}})
             m["Button"].push_back(k);
         m["Text"] = join({&w});
-        for (KeySpec k : {KeySpec{"text", Kind::Text}, KeySpec{"font", Kind::Text},
-                          KeySpec{"fontSize", Kind::Number},
+        for (KeySpec k : {KeySpec{"text", Kind::Text}, KeySpec{"font", Kind::Text}, KeySpec{"fontSize", Kind::Number},
                           KeySpec{"hAlign", Kind::Enum, {"left", "center", "right"}},
-                          KeySpec{"vAlign", Kind::Enum, {"top", "center", "bottom"}},
-                          KeySpec{"areaSize", Kind::Vec2}, KeySpec{"outlineColor", Kind::Color},
-                          KeySpec{"outlineSize", Kind::Number}})
+                          KeySpec{"vAlign", Kind::Enum, {"top", "center", "bottom"}}, KeySpec{"areaSize", Kind::Vec2},
+                          KeySpec{"outlineColor", Kind::Color}, KeySpec{"outlineSize", Kind::Number}})
             m["Text"].push_back(k);
         m["TextAtlas"] = join({&w});
-        for (KeySpec k : {KeySpec{"text", Kind::Text}, KeySpec{"charMap", Kind::Text},
-                          KeySpec{"itemWidth", Kind::Number}, KeySpec{"itemHeight", Kind::Number},
-                          KeySpec{"startChar", Kind::Text}})
+        for (KeySpec k :
+             {KeySpec{"text", Kind::Text}, KeySpec{"charMap", Kind::Text}, KeySpec{"itemWidth", Kind::Number},
+              KeySpec{"itemHeight", Kind::Number}, KeySpec{"startChar", Kind::Text}})
             m["TextAtlas"].push_back(k);
         m["LoadingBar"] = join({&w, &scale9});
         for (KeySpec k : {KeySpec{"image", Kind::Image}, KeySpec{"percent", Kind::Number},
@@ -107,9 +107,7 @@ struct Fault {
     std::string text;
 };
 
-bool isPair(const Value& v) {
-    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
-}
+bool isPair(const Value& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 
 bool isColor(const Value& v) {
     if (!v.is_array() || v.size() != 3) return false;
@@ -183,10 +181,10 @@ std::optional<Fault> parseNode(const Value& obj, const std::string& where, Layou
     auto schema = all.find(out.type);
     if (schema == all.end()) return Fault{where + ": unknown node type \"" + out.type + "\""};
 
-    static const Schema common = {{"name", Kind::Text},     {"tag", Kind::Integer},   {"position", Kind::Vec2},
-                                  {"size", Kind::Vec2},     {"anchor", Kind::Vec2},   {"scale", Kind::ScaleValue},
-                                  {"rotation", Kind::Number}, {"visible", Kind::Bool}, {"opacity", Kind::Number},
-                                  {"color", Kind::Color},   {"zOrder", Kind::Integer}};
+    static const Schema common = {{"name", Kind::Text},       {"tag", Kind::Integer},   {"position", Kind::Vec2},
+                                  {"size", Kind::Vec2},       {"anchor", Kind::Vec2},   {"scale", Kind::ScaleValue},
+                                  {"rotation", Kind::Number}, {"visible", Kind::Bool},  {"opacity", Kind::Number},
+                                  {"color", Kind::Color},     {"zOrder", Kind::Integer}};
     std::string here = where;
     if (obj.contains("name") && obj["name"].is_string()) here += " (" + obj["name"].get<std::string>() + ")";
     for (const KeySpec& k : common)
@@ -221,8 +219,7 @@ std::optional<Fault> parseNode(const Value& obj, const std::string& where, Layou
     out.zOrder = obj.value("zOrder", 0);
     for (const KeySpec& k : schema->second)
         if (obj.contains(k.key)) out.props[k.key] = obj[k.key];
-    if (out.type == "Include" && !out.props.contains("file"))
-        return Fault{here + ": an Include needs \"file\""};
+    if (out.type == "Include" && !out.props.contains("file")) return Fault{here + ": an Include needs \"file\""};
 
     if (auto kids = obj.find("children"); kids != obj.end()) {
         if (!kids->is_array()) return Fault{here + ": \"children\" must be a list"};
@@ -253,9 +250,11 @@ std::optional<TimelineProperty> propertyOf(const std::string& s) {
 }
 
 std::optional<TimelineEase> easeOf(const std::string& s) {
-    static const std::map<std::string, TimelineEase, std::less<>> m = {
-        {"linear", TimelineEase::Linear}, {"step", TimelineEase::Step}, {"easeIn", TimelineEase::EaseIn},
-        {"easeOut", TimelineEase::EaseOut}, {"easeInOut", TimelineEase::EaseInOut}};
+    static const std::map<std::string, TimelineEase, std::less<>> m = {{"linear", TimelineEase::Linear},
+                                                                       {"step", TimelineEase::Step},
+                                                                       {"easeIn", TimelineEase::EaseIn},
+                                                                       {"easeOut", TimelineEase::EaseOut},
+                                                                       {"easeInOut", TimelineEase::EaseInOut}};
     auto it = m.find(s);
     if (it == m.end()) return std::nullopt;
     return it->second;
@@ -345,7 +344,8 @@ std::optional<Fault> parseTimeline(const Value& obj, const LayoutNodeData& root,
             const Value& e = (*ev)[i];
             if (!e.is_object() || !e.contains("frame") || !frameOk(e["frame"]) || !e.contains("name") ||
                 !e["name"].is_string())
-                return Fault{where + ".events[" + std::to_string(i) + "]: needs \"frame\" within the duration and \"name\""};
+                return Fault{where + ".events[" + std::to_string(i) +
+                             "]: needs \"frame\" within the duration and \"name\""};
             out.events.push_back({e["frame"].get<int>(), e["name"].get<std::string>()});
         }
         std::stable_sort(out.events.begin(), out.events.end(),

@@ -2,8 +2,8 @@
 // HttpClient on libcurl's multi interface: all transfers advance inside poll() on the main
 // thread; nothing runs on another thread. Only http and https addresses are fetched.
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/platform/HttpClient.h"
@@ -18,8 +18,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) override;
-    HttpRequestId post(std::string url, std::string formBody, HttpCallback done,
-                       HttpOwner owner = {}) override;
+    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) override;
     void cancel(HttpRequestId id) override;
     void poll() override;
     std::size_t pending() const override;
@@ -28,8 +27,7 @@ public:
 
 private:
     struct Transfer;
-    HttpRequestId start(HttpMethod method, std::string url, std::string body, HttpCallback done,
-                        HttpOwner owner);
+    HttpRequestId start(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner);
     void* _multi = nullptr;  // CURLM*
     HttpSettings _settings;
     HttpRequestId _nextId = 1;

@@ -19,8 +19,7 @@ public:
     };
 
     HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) override;
-    HttpRequestId post(std::string url, std::string formBody, HttpCallback done,
-                       HttpOwner owner = {}) override;
+    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) override;
     void cancel(HttpRequestId id) override;
     void poll() override;
     std::size_t pending() const override;
@@ -52,8 +51,7 @@ private:
         std::string pattern;
         HttpResponse response;
     };
-    HttpRequestId add(HttpMethod method, std::string url, std::string body, HttpCallback done,
-                      HttpOwner owner);
+    HttpRequestId add(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner);
     bool finish(HttpRequestId id, HttpResponse response);
     std::vector<Request> _requests;
     std::vector<Entry> _entries;  // index = id - 1

@@ -12,11 +12,11 @@ namespace eng {
 class FakeVoiceSdk final : public VoiceSdk {
 public:
     struct Journal {
-        std::vector<std::string> calls;   // "login(42,123456,)" and so on
-        FakeVoiceSdk* latest = nullptr;   // the object made last
+        std::vector<std::string> calls;  // "login(42,123456,)" and so on
+        FakeVoiceSdk* latest = nullptr;  // the object made last
         int created = 0;
-        int result = 0;                   // what every call returns
-        bool convertWritesWav = true;     // convertAMRToWav copies the clip to wavPath
+        int result = 0;                // what every call returns
+        bool convertWritesWav = true;  // convertAMRToWav copies the clip to wavPath
     };
 
     explicit FakeVoiceSdk(std::shared_ptr<Journal> journal);

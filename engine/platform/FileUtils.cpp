@@ -211,9 +211,7 @@ FileResult FileUtils::makeFolders(std::string_view dirView) {
     return FileResult::success();
 }
 
-FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) {
-    return writeFile(path, bytes, 0644);
-}
+FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) { return writeFile(path, bytes, 0644); }
 
 FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode) {
     std::string path(pathView);

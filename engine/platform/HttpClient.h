@@ -55,8 +55,7 @@ public:
     // An owner given as an empty handle means "no owner": the callback always runs.
     virtual HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) = 0;
     // Form body as given ("a=1&b=2"), sent as application/x-www-form-urlencoded.
-    virtual HttpRequestId post(std::string url, std::string formBody, HttpCallback done,
-                               HttpOwner owner = {}) = 0;
+    virtual HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) = 0;
 
     // Drops a pending request: its callback will not run.
     virtual void cancel(HttpRequestId id) = 0;

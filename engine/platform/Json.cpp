@@ -8,8 +8,6 @@ std::optional<Value> parse(std::string_view text) {
     return v;
 }
 
-std::string dump(const Value& value) {
-    return value.dump(-1, ' ', false, Value::error_handler_t::replace);
-}
+std::string dump(const Value& value) { return value.dump(-1, ' ', false, Value::error_handler_t::replace); }
 
 }  // namespace eng::json

@@ -27,9 +27,9 @@ enum class LookupStatus { Found, NotFound, LoadFailed };
 
 struct ModuleLookup {
     LookupStatus status = LookupStatus::NotFound;
-    ModuleFactory factory;     // when Found
+    ModuleFactory factory;  // when Found
     ModuleOrigin origin = ModuleOrigin::Installed;
-    std::string error;         // when LoadFailed: why the pack did not load
+    std::string error;  // when LoadFailed: why the pack did not load
     bool found() const { return status == LookupStatus::Found; }
 };
 
@@ -92,8 +92,7 @@ public:
 
     // find, then the factory. The name passed is the module path as given.
     ModuleCreation create(std::string_view modulePath, const std::any& app, const Value& info);
-    ModuleCreation create(std::string_view modulePath, const std::any& app, const std::string& name,
-                          const Value& info);
+    ModuleCreation create(std::string_view modulePath, const std::any& app, const std::string& name, const Value& info);
 
     bool isPackLoaded(std::string_view packName) const;
 
@@ -117,4 +116,5 @@ private:
 }  // namespace eng
 
 // In a pack library:  HALL_PACK_ENTRY(registrar) { registrar->add("mygame.Scene", ...); return true; }
-#define HALL_PACK_ENTRY(arg) extern "C" __attribute__((visibility("default"))) bool hallPackRegister(eng::PackRegistrar* arg)
+#define HALL_PACK_ENTRY(arg) \
+    extern "C" __attribute__((visibility("default"))) bool hallPackRegister(eng::PackRegistrar* arg)

@@ -20,8 +20,8 @@ namespace {
 
 class CollectErrors final : public pb::DescriptorPool::ErrorCollector {
 public:
-    void AddError(const std::string& filename, const std::string& element, const pb::Message*,
-                  ErrorLocation, const std::string& message) override {
+    void AddError(const std::string& filename, const std::string& element, const pb::Message*, ErrorLocation,
+                  const std::string& message) override {
         if (!text.empty()) text += "; ";
         text += filename + ": " + element + ": " + message;
     }
@@ -37,8 +37,7 @@ Value scalarToValue(const pb::Message& m, const pb::Reflection& r, const pb::Fie
         case FD::CPPTYPE_UINT32: return rep ? r.GetRepeatedUInt32(m, &f, index) : r.GetUInt32(m, &f);
         case FD::CPPTYPE_UINT64: return rep ? r.GetRepeatedUInt64(m, &f, index) : r.GetUInt64(m, &f);
         case FD::CPPTYPE_DOUBLE: return rep ? r.GetRepeatedDouble(m, &f, index) : r.GetDouble(m, &f);
-        case FD::CPPTYPE_FLOAT:
-            return static_cast<double>(rep ? r.GetRepeatedFloat(m, &f, index) : r.GetFloat(m, &f));
+        case FD::CPPTYPE_FLOAT: return static_cast<double>(rep ? r.GetRepeatedFloat(m, &f, index) : r.GetFloat(m, &f));
         case FD::CPPTYPE_BOOL: return rep ? r.GetRepeatedBool(m, &f, index) : r.GetBool(m, &f);
         case FD::CPPTYPE_ENUM: return rep ? r.GetRepeatedEnumValue(m, &f, index) : r.GetEnumValue(m, &f);
         case FD::CPPTYPE_STRING: return rep ? r.GetRepeatedString(m, &f, index) : r.GetString(m, &f);
@@ -85,7 +84,8 @@ bool integerIn(const Value& v, T& out) {
 }
 
 // Nothing when set; "" when the value does not fit the field; else the nested error.
-std::optional<std::string> setScalar(pb::Message& m, const pb::Reflection& r, const pb::FieldDescriptor& f, const Value& v) {
+std::optional<std::string> setScalar(pb::Message& m, const pb::Reflection& r, const pb::FieldDescriptor& f,
+                                     const Value& v) {
     using FD = pb::FieldDescriptor;
     bool rep = f.is_repeated();
     switch (f.cpp_type()) {
@@ -170,7 +170,8 @@ std::string fieldError(const pb::FieldDescriptor& f, const Value& v, const std::
 }  // namespace
 
 ProtoCodec::ProtoCodec()
-    : _pool(std::make_unique<pb::DescriptorPool>()), _factory(std::make_unique<pb::DynamicMessageFactory>(_pool.get())) {}
+    : _pool(std::make_unique<pb::DescriptorPool>()),
+      _factory(std::make_unique<pb::DynamicMessageFactory>(_pool.get())) {}
 
 ProtoCodec::~ProtoCodec() = default;
 
@@ -181,9 +182,7 @@ ProtoCodec& ProtoCodec::instance() {
 
 CodecStatus ProtoCodec::registerDescriptorSet(std::string_view bytes) {
     pb::FileDescriptorSet set;
-    if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        return {false, "not a descriptor set"};
-    }
+    if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) { return {false, "not a descriptor set"}; }
     // Files may come in any order: build those whose imports are known, until none is left.
     std::vector<const pb::FileDescriptorProto*> waiting;
     for (const auto& f : set.file()) waiting.push_back(&f);
@@ -204,9 +203,7 @@ CodecStatus ProtoCodec::registerDescriptorSet(std::string_view bytes) {
                 return {false, errors.text.empty() ? "cannot build " + file->name() : errors.text};
             }
         }
-        if (next.size() == waiting.size()) {
-            return {false, "missing imports of " + next.front()->name()};
-        }
+        if (next.size() == waiting.size()) { return {false, "missing imports of " + next.front()->name()}; }
         waiting = std::move(next);
     }
     return {true, {}};

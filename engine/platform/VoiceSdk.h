@@ -21,8 +21,7 @@ struct VoiceSdkHandlers {
     std::function<void(const Value&)> OnRecvMessage;
     std::function<void(const Value&)> OnJoinChatroom;
     // A finished recording: result 0 when uploaded; requestId, its download address, seconds.
-    std::function<void(int result, const std::string& requestId, const std::string& url, int duration)>
-        OnSpeechStatus;
+    std::function<void(int result, const std::string& requestId, const std::string& url, int duration)> OnSpeechStatus;
     std::function<void(const Value&)> OnQueryHistory;
     std::function<void(const Value&)> OnGetRecentContacts;
     std::function<void(const Value&)> OnRevMessageNotify;

@@ -62,9 +62,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
     return fromSurface(IMG_Load_RW(rw, 1));
 }
 
-std::optional<Image> Image::load(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()));
-}
+std::optional<Image> Image::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
 
 bool Image::savePng(const std::string& path) const {
     if (empty()) return false;

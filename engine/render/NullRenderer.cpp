@@ -26,8 +26,7 @@ void NullRenderer::submit(DrawKind kind, const Texture* texture, std::span<const
         y1 = std::max(y1, v.pos.y);
     }
     _records.push_back({kind, texture, texture ? texture->getPath() : std::string(), Rect(x0, y0, x1 - x0, y1 - y0),
-                        vertices[0].color, blend, getClipRect(), currentTarget(),
-                        static_cast<int>(vertices.size())});
+                        vertices[0].color, blend, getClipRect(), currentTarget(), static_cast<int>(vertices.size())});
 }
 
 std::optional<Image> NullRenderer::readBound() {

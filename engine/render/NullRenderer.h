@@ -17,7 +17,7 @@ public:
         Color4B color;            // of the first vertex
         BlendMode blend;
         std::optional<Rect> clip;
-        const Texture* target;    // render target drawn into, null for the screen
+        const Texture* target;  // render target drawn into, null for the screen
         int vertexCount;
     };
 

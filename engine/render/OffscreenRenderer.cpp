@@ -30,9 +30,7 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (_surface) SDL_FreeSurface(_surface);
 }
 
-void OffscreenRenderer::beginFrame(Color4B clear) {
-    startFrame(clear);
-}
+void OffscreenRenderer::beginFrame(Color4B clear) { startFrame(clear); }
 
 void OffscreenRenderer::endFrame() {
     finishFrame();

@@ -27,7 +27,8 @@ void Renderer::drawQuad(const TexturedQuad& q) {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (q.texture && q.texture->getPixelsWide() > 0 && q.texture->getPixelsHigh() > 0) {
         Rect r = q.textureRect;
-        if (r.size.width <= 0 || r.size.height <= 0) r = Rect(0, 0, q.texture->getContentSize().width, q.texture->getContentSize().height);
+        if (r.size.width <= 0 || r.size.height <= 0)
+            r = Rect(0, 0, q.texture->getContentSize().width, q.texture->getContentSize().height);
         float tw = static_cast<float>(q.texture->getPixelsWide());
         float th = static_cast<float>(q.texture->getPixelsHigh());
         u0 = r.minX() / tw;
@@ -171,9 +172,7 @@ void Renderer::endTarget() {
     applyClip(getClipRect());
 }
 
-void Renderer::clearCurrent(Color4B color) {
-    clearBound(color);
-}
+void Renderer::clearCurrent(Color4B color) { clearBound(color); }
 
 std::optional<Image> Renderer::readPixels() {
     if (!_targets.empty()) {

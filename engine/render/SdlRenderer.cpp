@@ -11,9 +11,7 @@
 
 namespace eng {
 
-SdlRenderer::~SdlRenderer() {
-    forgetAll();
-}
+SdlRenderer::~SdlRenderer() { forgetAll(); }
 
 void SdlRenderer::forgetAll() {
     for (Texture* t : _uploaded) {
@@ -26,9 +24,7 @@ void SdlRenderer::forgetAll() {
     _sdl = nullptr;
 }
 
-void SdlRenderer::attach(SDL_Renderer* renderer) {
-    _sdl = renderer;
-}
+void SdlRenderer::attach(SDL_Renderer* renderer) { _sdl = renderer; }
 
 Size SdlRenderer::getPixelSize() const {
     int w = 0, h = 0;
@@ -142,7 +138,8 @@ bool SdlRenderer::copyQuad(SDL_Texture* handle, const Texture& texture) {
     if ((su1 < su0) != (v[1].position.x < v[0].position.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((sv1 < sv0) != (v[0].position.y < v[3].position.y)) flip |= SDL_FLIP_VERTICAL;
     SDL_Rect src{static_cast<int>(std::lround(std::min(su0, su1))), static_cast<int>(std::lround(std::min(sv0, sv1))),
-                 static_cast<int>(std::lround(std::fabs(su1 - su0))), static_cast<int>(std::lround(std::fabs(sv1 - sv0)))};
+                 static_cast<int>(std::lround(std::fabs(su1 - su0))),
+                 static_cast<int>(std::lround(std::fabs(sv1 - sv0)))};
     SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[3].position.y),
                   std::fabs(v[1].position.x - v[0].position.x), std::fabs(v[0].position.y - v[3].position.y)};
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;

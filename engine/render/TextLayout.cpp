@@ -20,7 +20,7 @@ namespace {
 
 struct Fonts {
     std::map<std::string, std::shared_ptr<std::string>> bytes;  // fonts read from the package
-    std::map<std::string, bool> missing;                          // logged once
+    std::map<std::string, bool> missing;                        // logged once
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> open;
 
     ~Fonts() { closeAll(); }
@@ -151,13 +151,9 @@ void fillRect(Image& dst, int x, int y, int w, int h, Color4B c) {
 
 }  // namespace
 
-bool TextLayout::isFontAvailable(const std::string& fontFile) {
-    return fonts().get(fontFile, 20, false) != nullptr;
-}
+bool TextLayout::isFontAvailable(const std::string& fontFile) { return fonts().get(fontFile, 20, false) != nullptr; }
 
-void TextLayout::releaseFonts() {
-    fonts().closeAll();
-}
+void TextLayout::releaseFonts() { fonts().closeAll(); }
 
 TextLayoutResult TextLayout::layout(const std::vector<TextRun>& runs, const TextLayoutOptions& options,
                                     bool measureOnly) {
@@ -180,7 +176,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextRun>& runs, const Text
         while (i < run.text.size()) {
             char32_t cp = nextCodePoint(run.text, i);
             if (cp == '\r') continue;
-            Kind kind = cp == '\n' ? Kind::Newline
+            Kind kind = cp == '\n'                                  ? Kind::Newline
                         : (cp == ' ' || cp == '\t' || cp == 0x3000) ? Kind::Space
                         : isWide(cp)                                ? Kind::Wide
                                                                     : Kind::Word;

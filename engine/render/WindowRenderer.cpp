@@ -40,17 +40,13 @@ WindowRenderer::~WindowRenderer() {
     }
 }
 
-void WindowRenderer::beginFrame(Color4B clear) {
-    startFrame(clear);
-}
+void WindowRenderer::beginFrame(Color4B clear) { startFrame(clear); }
 
 void WindowRenderer::endFrame() {
     finishFrame();
     SDL_RenderPresent(sdl());
 }
 
-unsigned int WindowRenderer::getWindowId() const {
-    return _window ? SDL_GetWindowID(_window) : 0;
-}
+unsigned int WindowRenderer::getWindowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
 
 }  // namespace eng

@@ -4,9 +4,7 @@
 
 namespace eng {
 
-std::shared_ptr<Animation> Animation::create() {
-    return std::shared_ptr<Animation>(new Animation());
-}
+std::shared_ptr<Animation> Animation::create() { return std::shared_ptr<Animation>(new Animation()); }
 
 std::shared_ptr<Animation> Animation::create(std::vector<std::shared_ptr<SpriteFrame>> frames, float delayPerUnit,
                                              int loops) {

@@ -31,9 +31,7 @@ std::shared_ptr<ClippingRectangleNode> ClippingRectangleNode::create(const Rect&
     return n;
 }
 
-Rect ClippingRectangleNode::getWorldClippingRegion() const {
-    return hull(getNodeToWorldTransform(), _region);
-}
+Rect ClippingRectangleNode::getWorldClippingRegion() const { return hull(getNodeToWorldTransform(), _region); }
 
 void ClippingRectangleNode::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t flags) {
     if (!isVisible()) return;

@@ -5,9 +5,7 @@
 
 namespace eng {
 
-std::shared_ptr<DrawNode> DrawNode::create() {
-    return std::make_shared<DrawNode>();
-}
+std::shared_ptr<DrawNode> DrawNode::create() { return std::make_shared<DrawNode>(); }
 
 void DrawNode::drawLine(Vec2 from, Vec2 to, Color4B color, float width) {
     _items.push_back({Kind::Line, {from, to}, width, 0, color});
@@ -19,9 +17,7 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
     drawDot(to, radius, color);
 }
 
-void DrawNode::drawDot(Vec2 pos, float radius, Color4B color) {
-    drawSolidCircle(pos, radius, 24, color);
-}
+void DrawNode::drawDot(Vec2 pos, float radius, Color4B color) { drawSolidCircle(pos, radius, 24, color); }
 
 void DrawNode::drawSolidCircle(Vec2 center, float radius, int segments, Color4B color) {
     _items.push_back({Kind::Circle, {center}, radius, segments, color});
@@ -62,19 +58,16 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform, std::u
     Color3B tint = getDisplayedColor();
     float opacity = getDisplayedOpacity() / 255.0f;
     for (const auto& it : _items) {
-        Color4B c{static_cast<std::uint8_t>(it.color.r * tint.r / 255), static_cast<std::uint8_t>(it.color.g * tint.g / 255),
+        Color4B c{static_cast<std::uint8_t>(it.color.r * tint.r / 255),
+                  static_cast<std::uint8_t>(it.color.g * tint.g / 255),
                   static_cast<std::uint8_t>(it.color.b * tint.b / 255),
                   static_cast<std::uint8_t>(std::lround(it.color.a * opacity))};
         switch (it.kind) {
-            case Kind::Line:
-                renderer.drawLine(it.points[0], it.points[1], it.size, c, transform, _blend);
-                break;
+            case Kind::Line: renderer.drawLine(it.points[0], it.points[1], it.size, c, transform, _blend); break;
             case Kind::Circle:
                 renderer.drawSolidCircle(it.points[0], it.size, it.segments, c, transform, _blend);
                 break;
-            case Kind::Polygon:
-                renderer.drawSolidPolygon(it.points, c, transform, _blend);
-                break;
+            case Kind::Polygon: renderer.drawSolidPolygon(it.points, c, transform, _blend); break;
         }
     }
 }

@@ -6,13 +6,9 @@
 
 namespace eng {
 
-Label::Label() {
-    setAnchorPoint({0.5f, 0.5f});
-}
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
-std::shared_ptr<Label> Label::create() {
-    return std::make_shared<Label>();
-}
+std::shared_ptr<Label> Label::create() { return std::make_shared<Label>(); }
 
 std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                             Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -27,9 +23,8 @@ std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::
     return l;
 }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
-                                                   float fontSize, Size dimensions, TextHAlignment hAlign,
-                                                   TextVAlignment vAlign) {
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto l = createWithTTF(text, std::string(), fontSize, dimensions, hAlign, vAlign);
     l->_systemFontName = fontName;
     return l;
@@ -85,13 +80,9 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     _pixelsDirty = true;
 }
 
-void Label::setHorizontalAlignment(TextHAlignment h) {
-    setAlignment(h, _vAlign);
-}
+void Label::setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _vAlign); }
 
-void Label::setVerticalAlignment(TextVAlignment v) {
-    setAlignment(_hAlign, v);
-}
+void Label::setVerticalAlignment(TextVAlignment v) { setAlignment(_hAlign, v); }
 
 void Label::enableBold(bool bold) {
     _bold = bold;

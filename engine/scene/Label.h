@@ -18,8 +18,7 @@ public:
 
     static std::shared_ptr<Label> create();
     static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                                Size dimensions = {},
-                                                TextHAlignment hAlign = TextHAlignment::Left,
+                                                Size dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
                                                 TextVAlignment vAlign = TextVAlignment::Top);
     static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
                                                        float fontSize, Size dimensions = {},

@@ -118,7 +118,8 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {
-    _displayedColor = {mul255(_color.r, parentColor.r), mul255(_color.g, parentColor.g), mul255(_color.b, parentColor.b)};
+    _displayedColor = {mul255(_color.r, parentColor.r), mul255(_color.g, parentColor.g),
+                       mul255(_color.b, parentColor.b)};
     Color3B down = _cascadeColor ? _displayedColor : Color3B{};
     for (auto& c : _children) c->updateDisplayedColor(down);
 }
@@ -373,7 +374,8 @@ std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
 }
 
 void Node::stopAction(const std::shared_ptr<Action>& action) {
-    if (action && action->getOriginalTarget() == this) Director::getInstance().getActionManager().removeAction(action.get());
+    if (action && action->getOriginalTarget() == this)
+        Director::getInstance().getActionManager().removeAction(action.get());
 }
 
 void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
@@ -383,7 +385,9 @@ void Node::stopAllActions() {
     if (Director* d = Director::peekInstance()) d->getActionManager().removeAllActionsFromTarget(this);
 }
 
-Action* Node::getActionByTag(int tag) const { return Director::getInstance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);

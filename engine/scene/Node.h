@@ -170,7 +170,9 @@ public:
     bool isRunning() const { return _running; }
     // Called after the node's own enter / transition-finished / exit / cleanup work.
     void setOnEnterCallback(std::function<void()> cb) { _onEnterCallback = std::move(cb); }
-    void setOnEnterTransitionFinishCallback(std::function<void()> cb) { _onEnterTransitionFinishCallback = std::move(cb); }
+    void setOnEnterTransitionFinishCallback(std::function<void()> cb) {
+        _onEnterTransitionFinishCallback = std::move(cb);
+    }
     void setOnExitCallback(std::function<void()> cb) { _onExitCallback = std::move(cb); }
     void setOnCleanupCallback(std::function<void()> cb) { _onCleanupCallback = std::move(cb); }
 

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-RenderTexture::RenderTexture() {
-    setAnchorPoint({0.5f, 0.5f});
-}
+RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     auto texture = Texture::createRenderTarget(width, height);

@@ -56,9 +56,7 @@ std::string decodeEntities(const std::string& s) {
                 unsigned cp = name[1] == 'x' || name[1] == 'X' ? std::stoul(name.substr(2), nullptr, 16)
                                                                : std::stoul(name.substr(1));
                 utf8::append(out, static_cast<char32_t>(cp));
-            } catch (...) {
-                out += s.substr(i, semi - i + 1);
-            }
+            } catch (...) { out += s.substr(i, semi - i + 1); }
         } else {
             out += s.substr(i, semi - i + 1);
         }
@@ -154,9 +152,7 @@ struct Parser {
                     if (k == "size") {
                         try {
                             next.size = std::stof(v);
-                        } catch (...) {
-                            return fail("bad size '" + v + "'");
-                        }
+                        } catch (...) { return fail("bad size '" + v + "'"); }
                     }
                     if (k == "color") {
                         auto c = parseColor(v, &next.opacity);
@@ -182,13 +178,9 @@ struct Parser {
 
 }  // namespace
 
-RichText::RichText() {
-    setAnchorPoint({0.5f, 0.5f});
-}
+RichText::RichText() { setAnchorPoint({0.5f, 0.5f}); }
 
-std::shared_ptr<RichText> RichText::create() {
-    return std::make_shared<RichText>();
-}
+std::shared_ptr<RichText> RichText::create() { return std::make_shared<RichText>(); }
 
 std::shared_ptr<RichText> RichText::createWithXML(const std::string& xml) {
     auto r = create();
@@ -197,7 +189,7 @@ std::shared_ptr<RichText> RichText::createWithXML(const std::string& xml) {
 }
 
 std::optional<std::vector<std::shared_ptr<RichElement>>> RichText::parseXML(const std::string& xml,
-                                                                              std::string* error) {
+                                                                            std::string* error) {
     Parser p(xml);
     if (!p.parse(Style{})) {
         if (error) *error = p.error;

@@ -34,8 +34,13 @@ public:
 
     RichElementText(int tag, Color3B color, std::uint8_t opacity, std::string text, std::string fontName,
                     float fontSize, unsigned flags)
-        : RichElement(Type::Text, tag), color(color), opacity(opacity), text(std::move(text)),
-          fontName(std::move(fontName)), fontSize(fontSize), flags(flags) {}
+        : RichElement(Type::Text, tag),
+          color(color),
+          opacity(opacity),
+          text(std::move(text)),
+          fontName(std::move(fontName)),
+          fontSize(fontSize),
+          flags(flags) {}
     static std::shared_ptr<RichElementText> create(int tag, Color3B color, std::uint8_t opacity, std::string text,
                                                    std::string fontName, float fontSize, unsigned flags = 0) {
         return std::make_shared<RichElementText>(tag, color, opacity, std::move(text), std::move(fontName), fontSize,
@@ -70,7 +75,7 @@ public:
     bool initWithXML(const std::string& xml);
     // The elements markup gives, or nothing when it is malformed (with the reason).
     static std::optional<std::vector<std::shared_ptr<RichElement>>> parseXML(const std::string& xml,
-                                                                               std::string* error = nullptr);
+                                                                             std::string* error = nullptr);
 
     void pushBackElement(std::shared_ptr<RichElement> element);
     void insertElement(std::shared_ptr<RichElement> element, int index);

@@ -8,13 +8,9 @@
 
 namespace eng {
 
-Scale9Sprite::Scale9Sprite() {
-    setAnchorPoint({0.5f, 0.5f});
-}
+Scale9Sprite::Scale9Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
-std::shared_ptr<Scale9Sprite> Scale9Sprite::create() {
-    return std::make_shared<Scale9Sprite>();
-}
+std::shared_ptr<Scale9Sprite> Scale9Sprite::create() { return std::make_shared<Scale9Sprite>(); }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     auto s = create();
@@ -32,8 +28,7 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(std::shared_pt
     return s;
 }
 
-std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& name,
-                                                                      const Rect& capInsets) {
+std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
     return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(name), capInsets);
 }
 
@@ -92,8 +87,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform, st
     RenderVertex v[16];
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 4; ++col)
-            v[r * 4 + col] = {transform.apply({tx[col], ty[r]}), color,
-                              {(fr.minX() + sx[col]) / tw, (fr.minY() + sy[r]) / th}};
+            v[r * 4 + col] = {
+                transform.apply({tx[col], ty[r]}), color, {(fr.minX() + sx[col]) / tw, (fr.minY() + sy[r]) / th}};
     int idx[54];
     int n = 0;
     for (int r = 0; r < 3; ++r)

@@ -20,8 +20,7 @@ public:
     static std::shared_ptr<Scale9Sprite> create(const std::string& file, const Rect& capInsets = {});
     static std::shared_ptr<Scale9Sprite> createWithSpriteFrame(std::shared_ptr<SpriteFrame> frame,
                                                                const Rect& capInsets = {});
-    static std::shared_ptr<Scale9Sprite> createWithSpriteFrameName(const std::string& name,
-                                                                   const Rect& capInsets = {});
+    static std::shared_ptr<Scale9Sprite> createWithSpriteFrameName(const std::string& name, const Rect& capInsets = {});
 
     // Keeps the current size when one was set; otherwise takes the frame's size.
     void setSpriteFrame(std::shared_ptr<SpriteFrame> frame);

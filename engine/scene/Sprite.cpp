@@ -6,13 +6,9 @@
 
 namespace eng {
 
-Sprite::Sprite() {
-    setAnchorPoint({0.5f, 0.5f});
-}
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
-std::shared_ptr<Sprite> Sprite::create() {
-    return std::make_shared<Sprite>();
-}
+std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
     auto s = std::make_shared<Sprite>();
@@ -70,9 +66,7 @@ bool Sprite::setTexture(const std::string& file) {
     return true;
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
-    setTextureRect(rect, {0, 0}, rect.size);
-}
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, {0, 0}, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, Vec2 offset, Size untrimmedSize) {
     if (_frame && (_frame->getRect() != rect || _frame->getOffset() != offset)) _frame.reset();

@@ -27,7 +27,8 @@ void CheckBox::addCheckBoxEventListener(CheckBoxCallback cb) {
         addEventListener(nullptr);
         return;
     }
-    addEventListener([cb = std::move(cb)](Widget* w, int e) { cb(static_cast<CheckBox*>(w), static_cast<EventType>(e)); });
+    addEventListener(
+        [cb = std::move(cb)](Widget* w, int e) { cb(static_cast<CheckBox*>(w), static_cast<EventType>(e)); });
 }
 
 void CheckBox::releaseUpEvent() {

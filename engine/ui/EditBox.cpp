@@ -25,10 +25,18 @@ bool EditBox::insertText(const std::string& text) {
     for (char ch : text) {
         bool digit = ch >= '0' && ch <= '9';
         switch (_mode) {
-            case InputMode::NUMERIC: if (digit) keep += ch; break;
-            case InputMode::PHONE_NUMBER: if (digit || ch == '+') keep += ch; break;
-            case InputMode::DECIMAL: if (digit || ch == '.' || ch == '-') keep += ch; break;
-            case InputMode::SINGLE_LINE: if (ch != '\n' && ch != '\r') keep += ch; break;
+            case InputMode::NUMERIC:
+                if (digit) keep += ch;
+                break;
+            case InputMode::PHONE_NUMBER:
+                if (digit || ch == '+') keep += ch;
+                break;
+            case InputMode::DECIMAL:
+                if (digit || ch == '.' || ch == '-') keep += ch;
+                break;
+            case InputMode::SINGLE_LINE:
+                if (ch != '\n' && ch != '\r') keep += ch;
+                break;
             default: keep += ch; break;
         }
     }

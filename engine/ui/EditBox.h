@@ -9,7 +9,14 @@ namespace eng {
 
 class EditBox : public TextField {
 public:
-    enum class InputFlag { PASSWORD = 0, SENSITIVE, INITIAL_CAPS_WORD, INITIAL_CAPS_SENTENCE, INITIAL_CAPS_ALL_CHARACTERS, LOWERCASE_ALL_CHARACTERS };
+    enum class InputFlag {
+        PASSWORD = 0,
+        SENSITIVE,
+        INITIAL_CAPS_WORD,
+        INITIAL_CAPS_SENTENCE,
+        INITIAL_CAPS_ALL_CHARACTERS,
+        LOWERCASE_ALL_CHARACTERS
+    };
     enum class InputMode { ANY = 0, EMAIL_ADDRESS, NUMERIC, PHONE_NUMBER, URL, DECIMAL, SINGLE_LINE };
     enum class EditBoxEvent { BEGAN = 0, CHANGED, ENDED, RETURN };
     using EditBoxCallback = std::function<void(EditBox* sender, EditBoxEvent event)>;

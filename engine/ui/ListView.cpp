@@ -114,7 +114,9 @@ Vec2 ListView::itemTarget(int index, Vec2 ratio, Vec2 anchor) const {
     return clampPosition({view.width * ratio.x - p.x, view.height * ratio.y - p.y});
 }
 
-void ListView::jumpToItem(int index, Vec2 ratio, Vec2 anchor) { scrollToContainerPosition(itemTarget(index, ratio, anchor), 0, false); }
+void ListView::jumpToItem(int index, Vec2 ratio, Vec2 anchor) {
+    scrollToContainerPosition(itemTarget(index, ratio, anchor), 0, false);
+}
 
 void ListView::scrollToItem(int index, Vec2 ratio, Vec2 anchor, float time) {
     scrollToContainerPosition(itemTarget(index, ratio, anchor), time, true);

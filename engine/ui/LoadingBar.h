@@ -12,7 +12,9 @@ public:
     static std::shared_ptr<LoadingBar> create();
     static std::shared_ptr<LoadingBar> create(const std::string& image, float percent = 0);
 
-    bool loadTexture(const std::string& image, bool isFrame = false) { return loadTexture(ImageRef{image, isFrame, {}}); }
+    bool loadTexture(const std::string& image, bool isFrame = false) {
+        return loadTexture(ImageRef{image, isFrame, {}});
+    }
     bool loadTexture(const ImageRef& image);
     // Clamped to 0..100.
     void setPercent(float percent);

@@ -10,7 +10,9 @@ namespace eng {
 
 namespace {
 
-bool vertical(ScrollView::Direction d) { return d == ScrollView::Direction::VERTICAL || d == ScrollView::Direction::BOTH; }
+bool vertical(ScrollView::Direction d) {
+    return d == ScrollView::Direction::VERTICAL || d == ScrollView::Direction::BOTH;
+}
 bool horizontal(ScrollView::Direction d) {
     return d == ScrollView::Direction::HORIZONTAL || d == ScrollView::Direction::BOTH;
 }
@@ -63,7 +65,8 @@ void ScrollView::addScrollEventListener(ScrollCallback cb) {
         addEventListener(nullptr);
         return;
     }
-    addEventListener([cb = std::move(cb)](Widget* w, int e) { cb(static_cast<ScrollView*>(w), static_cast<EventType>(e)); });
+    addEventListener(
+        [cb = std::move(cb)](Widget* w, int e) { cb(static_cast<ScrollView*>(w), static_cast<EventType>(e)); });
 }
 
 void ScrollView::fireScrollEvent(EventType type) { dispatchWidgetEvent(static_cast<int>(type)); }
@@ -102,10 +105,14 @@ void ScrollView::startAutoScroll(Vec2 target, float time, bool attenuated) {
 void ScrollView::stopAutoScroll() { _auto.active = false; }
 
 void ScrollView::scrollToContainerPosition(Vec2 p, float time, bool att) { startAutoScroll(p, time, att); }
-void ScrollView::scrollToTop(float time, bool att) { startAutoScroll({_inner->getPositionX(), minPosition().y}, time, att); }
+void ScrollView::scrollToTop(float time, bool att) {
+    startAutoScroll({_inner->getPositionX(), minPosition().y}, time, att);
+}
 void ScrollView::scrollToBottom(float time, bool att) { startAutoScroll({_inner->getPositionX(), 0}, time, att); }
 void ScrollView::scrollToLeft(float time, bool att) { startAutoScroll({0, _inner->getPositionY()}, time, att); }
-void ScrollView::scrollToRight(float time, bool att) { startAutoScroll({minPosition().x, _inner->getPositionY()}, time, att); }
+void ScrollView::scrollToRight(float time, bool att) {
+    startAutoScroll({minPosition().x, _inner->getPositionY()}, time, att);
+}
 
 void ScrollView::scrollToPercentVertical(float percent, float time, bool att) {
     float lo = minPosition().y;
@@ -119,9 +126,9 @@ void ScrollView::scrollToPercentHorizontal(float percent, float time, bool att) 
 
 void ScrollView::scrollToPercentBothDirection(Vec2 percent, float time, bool att) {
     Vec2 lo = minPosition();
-    startAutoScroll({lo.x * std::clamp(percent.x, 0.0f, 100.0f) / 100,
-                     lo.y - lo.y * std::clamp(percent.y, 0.0f, 100.0f) / 100},
-                    time, att);
+    startAutoScroll(
+        {lo.x * std::clamp(percent.x, 0.0f, 100.0f) / 100, lo.y - lo.y * std::clamp(percent.y, 0.0f, 100.0f) / 100},
+        time, att);
 }
 
 void ScrollView::jumpToTop() { scrollToTop(0, false); }
@@ -182,8 +189,8 @@ void ScrollView::gestureMoved(Vec2 world) {
     Vec2 total = world - _touchStart;
     if (!_dragging) {
         float along = horizontal(_direction) && vertical(_direction) ? total.length()
-                      : vertical(_direction)                        ? std::fabs(total.y)
-                                                                    : std::fabs(total.x);
+                      : vertical(_direction)                         ? std::fabs(total.y)
+                                                                     : std::fabs(total.x);
         if (along <= kClaimDistance || _direction == Direction::NONE) return;
         _dragging = true;
         fireScrollEvent(EventType::SCROLLING_BEGAN);

@@ -81,7 +81,9 @@ public:
     void addChild(const std::shared_ptr<Node>& child) { _inner->addChild(child); }
     void addChild(const std::shared_ptr<Node>& child, int z) { _inner->addChild(child, z); }
     void addChild(const std::shared_ptr<Node>& child, int z, int tag) { _inner->addChild(child, z, tag); }
-    void addChild(const std::shared_ptr<Node>& child, int z, const std::string& name) { _inner->addChild(child, z, name); }
+    void addChild(const std::shared_ptr<Node>& child, int z, const std::string& name) {
+        _inner->addChild(child, z, name);
+    }
     void removeChild(Node* child, bool cleanup = true) { _inner->removeChild(child, cleanup); }
     void removeAllChildren() { _inner->removeAllChildren(); }
     void removeAllChildrenWithCleanup(bool cleanup) { _inner->removeAllChildrenWithCleanup(cleanup); }

@@ -17,7 +17,8 @@ void TableView::computeOffsets() {
     _offsets.assign(static_cast<std::size_t>(_count) + 1, 0);
     for (int i = 0; i < _count; ++i) {
         Size s = _source.cellSize ? _source.cellSize(*this, i) : Size{};
-        _offsets[static_cast<std::size_t>(i) + 1] = _offsets[static_cast<std::size_t>(i)] + (isVerticalTable() ? s.height : s.width);
+        _offsets[static_cast<std::size_t>(i) + 1] = _offsets[static_cast<std::size_t>(i)] +
+                                                    (isVerticalTable() ? s.height : s.width);
     }
 }
 
@@ -147,8 +148,11 @@ void TableView::onTapped(Vec2 world) {
     Vec2 p = _inner->convertToNodeSpace(world);
     for (auto& [i, c] : _used) {
         Vec2 o = c->getPosition();
-        Size s = isVerticalTable() ? Size{getInnerContainerSize().width, _offsets[static_cast<std::size_t>(i) + 1] - _offsets[static_cast<std::size_t>(i)]}
-                                   : Size{_offsets[static_cast<std::size_t>(i) + 1] - _offsets[static_cast<std::size_t>(i)], getInnerContainerSize().height};
+        Size s = isVerticalTable()
+                     ? Size{getInnerContainerSize().width,
+                            _offsets[static_cast<std::size_t>(i) + 1] - _offsets[static_cast<std::size_t>(i)]}
+                     : Size{_offsets[static_cast<std::size_t>(i) + 1] - _offsets[static_cast<std::size_t>(i)],
+                            getInnerContainerSize().height};
         if (p.x >= o.x && p.x <= o.x + s.width && p.y >= o.y && p.y <= o.y + s.height) {
             auto keep = c;
             _delegate.cellTouched(*this, *keep);

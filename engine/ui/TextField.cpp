@@ -73,7 +73,8 @@ void TextField::addTextFieldEventListener(TextFieldCallback cb) {
         addEventListener(nullptr);
         return;
     }
-    addEventListener([cb = std::move(cb)](Widget* w, int e) { cb(static_cast<TextField*>(w), static_cast<EventType>(e)); });
+    addEventListener(
+        [cb = std::move(cb)](Widget* w, int e) { cb(static_cast<TextField*>(w), static_cast<EventType>(e)); });
 }
 
 void TextField::onTextFieldEvent(EventType type) { dispatchWidgetEvent(static_cast<int>(type)); }
@@ -98,7 +99,8 @@ void TextField::detachWithIME() {
 bool TextField::insertText(const std::string& text) {
     if (text.empty()) return false;
     std::string next = _text + text;
-    if (_maxLengthEnabled && _maxLength > 0) next = TextInputRules::truncate(next, static_cast<std::size_t>(_maxLength));
+    if (_maxLengthEnabled && _maxLength > 0)
+        next = TextInputRules::truncate(next, static_cast<std::size_t>(_maxLength));
     if (next == _text) return false;
     _text = std::move(next);
     refresh();

@@ -27,23 +27,44 @@ public:
     std::size_t getStringLength() const;
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return _placeholder; }
-    void setPlaceHolderColor(Color3B color) { _placeholderColor = {color.r, color.g, color.b, 255}; refresh(); }
-    void setPlaceHolderColor(Color4B color) { _placeholderColor = color; refresh(); }
+    void setPlaceHolderColor(Color3B color) {
+        _placeholderColor = {color.r, color.g, color.b, 255};
+        refresh();
+    }
+    void setPlaceHolderColor(Color4B color) {
+        _placeholderColor = color;
+        refresh();
+    }
     Color4B getPlaceHolderColor() const { return _placeholderColor; }
-    void setTextColor(Color4B color) { _textColor = color; refresh(); }
+    void setTextColor(Color4B color) {
+        _textColor = color;
+        refresh();
+    }
     Color4B getTextColor() const { return _textColor; }
-    void setFontName(const std::string& font) { _label->setFontFile(font); refresh(); }
+    void setFontName(const std::string& font) {
+        _label->setFontFile(font);
+        refresh();
+    }
     const std::string& getFontName() const { return _label->getFontFile(); }
-    void setFontSize(float size) { _label->setFontSize(size); refresh(); }
+    void setFontSize(float size) {
+        _label->setFontSize(size);
+        refresh();
+    }
     float getFontSize() const { return _label->getFontSize(); }
     void setMaxLengthEnabled(bool on);
     bool isMaxLengthEnabled() const { return _maxLengthEnabled; }
     // 0 is no limit.
     void setMaxLength(int length);
     int getMaxLength() const { return _maxLength; }
-    void setPasswordEnabled(bool on) { _password = on; refresh(); }
+    void setPasswordEnabled(bool on) {
+        _password = on;
+        refresh();
+    }
     bool isPasswordEnabled() const { return _password; }
-    void setPasswordStyleText(const std::string& mask) { _mask = mask.empty() ? "*" : mask; refresh(); }
+    void setPasswordStyleText(const std::string& mask) {
+        _mask = mask.empty() ? "*" : mask;
+        refresh();
+    }
     // Text as drawn (placeholder when empty, masks for a password).
     std::string getDisplayedText() const;
     void addTextFieldEventListener(TextFieldCallback cb);

@@ -19,7 +19,9 @@ public:
     void setScalesPageToFit(bool on) { _fit = on; }
     void setOnDidFinishLoading(LoadCallback cb) { _onFinished = std::move(cb); }
     void setOnDidFailLoading(LoadCallback cb) { _onFailed = std::move(cb); }
-    void setOnShouldStartLoading(std::function<bool(WebView*, const std::string&)> cb) { _onShouldStart = std::move(cb); }
+    void setOnShouldStartLoading(std::function<bool(WebView*, const std::string&)> cb) {
+        _onShouldStart = std::move(cb);
+    }
     // Ends the pending load as the page would.
     void finishLoading();
     void failLoading();

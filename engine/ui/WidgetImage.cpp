@@ -14,7 +14,8 @@ bool WidgetImage::load(const ImageRef& ref) {
     if (ref.empty()) return false;
     if (ref.isFrame) {
         auto& frames = SpriteFrameCache::getInstance();
-        if (!ref.plist.empty() && !frames.isSpriteFramesWithFileLoaded(ref.plist)) frames.addSpriteFramesWithFile(ref.plist);
+        if (!ref.plist.empty() && !frames.isSpriteFramesWithFileLoaded(ref.plist))
+            frames.addSpriteFramesWithFile(ref.plist);
         _frame = frames.getSpriteFrameByName(ref.path);
         // Layouts may name a frame that is also a plain file.
         if (!_frame) {

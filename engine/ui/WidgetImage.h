@@ -17,7 +17,10 @@ public:
     bool loadFile(const std::string& path) { return load(ImageRef{path, false, {}}); }
     bool loadFrame(const std::string& name) { return load(ImageRef{name, true, {}}); }
     void setFrame(std::shared_ptr<SpriteFrame> frame) { _frame = std::move(frame); }
-    void clear() { _frame.reset(); _ref = {}; }
+    void clear() {
+        _frame.reset();
+        _ref = {};
+    }
 
     bool empty() const { return !_frame; }
     const ImageRef& ref() const { return _ref; }
@@ -29,8 +32,8 @@ public:
     // scale9: stretched with fixed corners; capInsets in picture pixels (x, y from the top-left,
     // w, h the stretched middle); an empty rect takes the middle third.
     // share < 1 keeps that part of the width, from the left (or from the right when fromRight).
-    void draw(Renderer& r, const AffineTransform& t, Size size, Color4B color, bool scale9 = false,
-              Rect capInsets = {}, float share = 1, bool fromRight = false) const;
+    void draw(Renderer& r, const AffineTransform& t, Size size, Color4B color, bool scale9 = false, Rect capInsets = {},
+              float share = 1, bool fromRight = false) const;
 
 private:
     std::shared_ptr<SpriteFrame> _frame;

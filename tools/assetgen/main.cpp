@@ -104,13 +104,9 @@ Colour colourFor(const std::string& name) {
             static_cast<std::uint8_t>(70 + ((h >> 16) & 0x7f))};
 }
 
-bool safeRelative(const std::string& p) {
-    return !p.empty() && p[0] != '/' && p.find("..") == std::string::npos;
-}
+bool safeRelative(const std::string& p) { return !p.empty() && p[0] != '/' && p.find("..") == std::string::npos; }
 
-std::string stem(const std::string& path) {
-    return fs::path(path).stem().string();
-}
+std::string stem(const std::string& path) { return fs::path(path).stem().string(); }
 
 void paint(SDL_Surface* s, const SDL_Rect& r, const Picture& p, TTF_Font* font) {
     Colour c = p.colour.value_or(colourFor(p.name));
@@ -167,9 +163,7 @@ SDL_Surface* newSurface(int w, int h) {
     return s;
 }
 
-bool kept(const Options& o, const std::string& path) {
-    return !o.keep.empty() && fs::exists(o.keep / path);
-}
+bool kept(const Options& o, const std::string& path) { return !o.keep.empty() && fs::exists(o.keep / path); }
 
 void writeImage(const Options& o, const Picture& p, TTF_Font* font) {
     if (kept(o, p.name)) return;
@@ -402,7 +396,8 @@ int main(int argc, char** argv) {
         std::cerr << "assetgen: " << errors << " error(s)\n";
         return 1;
     }
-    if (!o.stamp.empty()) std::ofstream(o.stamp) << images << " images, " << frames << " frames, " << sounds << " sounds\n";
+    if (!o.stamp.empty())
+        std::ofstream(o.stamp) << images << " images, " << frames << " frames, " << sounds << " sounds\n";
     std::cout << "assetgen: " << images << " images, " << frames << " atlas frames, " << sounds << " sounds\n";
     return 0;
 }

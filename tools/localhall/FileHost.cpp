@@ -25,19 +25,20 @@ bool plainPath(const std::string& p) {
 FileHost::FileHost(Shared& shared) : _shared(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
-    _server.Get(R"(/qorlv/v2/HallUrlList(\.[A-Za-z0-9]+)?)", [this](const httplib::Request& req, httplib::Response& res) {
-        _shared.record("file", req.path);
-        if (req.matches[1].str() != _shared.options().extension) {
-            res.status = 404;
-            return;
-        }
-        std::string body = _shared.readData("filehost/HallUrlList.txt");
-        const std::string mark = "${HALL_WEB}";
-        const std::string host = "127.0.0.1:" + std::to_string(_shared.ports.web);
-        for (auto p = body.find(mark); p != std::string::npos; p = body.find(mark, p + host.size()))
-            body.replace(p, mark.size(), host);
-        res.set_content(body, "text/plain");
-    });
+    _server.Get(R"(/qorlv/v2/HallUrlList(\.[A-Za-z0-9]+)?)",
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    _shared.record("file", req.path);
+                    if (req.matches[1].str() != _shared.options().extension) {
+                        res.status = 404;
+                        return;
+                    }
+                    std::string body = _shared.readData("filehost/HallUrlList.txt");
+                    const std::string mark = "${HALL_WEB}";
+                    const std::string host = "127.0.0.1:" + std::to_string(_shared.ports.web);
+                    for (auto p = body.find(mark); p != std::string::npos; p = body.find(mark, p + host.size()))
+                        body.replace(p, mark.size(), host);
+                    res.set_content(body, "text/plain");
+                });
     _server.Get(R"(/qorlv/v2/(android|ios)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         _shared.record("file", req.path);
         serveUpdateFile(req.matches[2].str(), res);

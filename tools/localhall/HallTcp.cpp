@@ -78,7 +78,8 @@ bool HallTcp::command(const std::string& fault) {
     else if (fault == "whole") _pieces = false;
     else if (fault == "silent") _silent = true;
     else if (fault == "greet") _silent = false;
-    else if (fault == "kick" || fault == "close" || fault == "hostile" || fault == "huge") _pending.push_back({fault, {}});
+    else if (fault == "kick" || fault == "close" || fault == "hostile" || fault == "huge")
+        _pending.push_back({fault, {}});
     else return false;
     wake();
     return true;
@@ -208,7 +209,8 @@ void HallTcp::handle(Conn& c, const Frame& f) {
                 res.mutable_result()->set_code(404);
                 res.set_msg(c.loggedIn ? "没有这个玩家" : "请先登录");
             } else {
-                auto st = google::protobuf::util::JsonStringToMessage(a["accountInfo"].dump(), res.mutable_accountinfo());
+                auto st = google::protobuf::util::JsonStringToMessage(a["accountInfo"].dump(),
+                                                                      res.mutable_accountinfo());
                 res.mutable_result()->set_success(st.ok());
                 res.mutable_result()->set_code(st.ok() ? 200 : 500);
                 if (!st.ok()) res.set_msg("账号数据有误");
@@ -242,7 +244,8 @@ bool HallTcp::replyFromData(Conn& c, const std::string& request, const std::stri
         return false;
     }
     Json asked = Json::object();
-    if (const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." + request)) {
+    if (const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." +
+                                                                                                  request)) {
         std::unique_ptr<google::protobuf::Message> m(
             google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
         std::string json;
@@ -307,8 +310,7 @@ void HallTcp::loop() {
         ::poll(fds.data(), fds.size(), pieces && pendingOut ? 4 : 200);
         if (fds[1].revents & POLLIN) {
             char buf[64];
-            while (::read(_wake[0], buf, sizeof buf) > 0) {
-            }
+            while (::read(_wake[0], buf, sizeof buf) > 0) {}
         }
         if (fds[0].revents & POLLIN) acceptOne();
         std::vector<int> dead;

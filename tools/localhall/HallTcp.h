@@ -55,7 +55,7 @@ private:
     std::atomic<bool> _running{false};
     std::map<int, Conn> _conns;  // loop thread only
 
-    mutable std::mutex _m;  // guards what follows
+    mutable std::mutex _m;                                                               // guards what follows
     std::deque<std::pair<std::string, std::pair<std::uint32_t, std::string>>> _pending;  // fault, or "push" + frame
     bool _noHeartbeat = false;
     bool _pieces = false;

@@ -28,9 +28,8 @@ bool isName(const std::string& s) {
 HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
-    _server.Get(std::string(kApi) + "user-login", [this](const httplib::Request& req, httplib::Response& res) {
-        login(req, res);
-    });
+    _server.Get(std::string(kApi) + "user-login",
+                [this](const httplib::Request& req, httplib::Response& res) { login(req, res); });
     _server.Get(std::string(kApi) + "test", [this](const httplib::Request& req, httplib::Response& res) {
         _shared.record("web", req.path, queryOf(req));
         if (!replyInMode("test", res)) json(res, {{"content", "localhall"}});
@@ -47,12 +46,10 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
         }
         res.set_content(body, "application/json");
     });
-    _server.Get(R"(/__localhall/(\w+)(/\w+)?)", [this](const httplib::Request& req, httplib::Response& res) {
-        control(req, res);
-    });
-    _server.Post(R"(/__localhall/(\w+)(/\w+)?)", [this](const httplib::Request& req, httplib::Response& res) {
-        control(req, res);
-    });
+    _server.Get(R"(/__localhall/(\w+)(/\w+)?)",
+                [this](const httplib::Request& req, httplib::Response& res) { control(req, res); });
+    _server.Post(R"(/__localhall/(\w+)(/\w+)?)",
+                 [this](const httplib::Request& req, httplib::Response& res) { control(req, res); });
 }
 
 HallWeb::~HallWeb() { stop(); }
@@ -126,10 +123,11 @@ void HallWeb::login(const httplib::Request& req, httplib::Response& res) {
         if (h.value("webport", Json()) == "${WEB_PORT}") h["webport"] = _shared.ports.web;
         halls.push_back(h);
     }
-    json(res, {{"success", true},
-               {"code", 200},
-               {"msg", ""},
-               {"data", {{"playerId", playerId}, {"token", token}, {"gateServerTicket", ticket}, {"hall_list", halls}}}});
+    json(res,
+         {{"success", true},
+          {"code", 200},
+          {"msg", ""},
+          {"data", {{"playerId", playerId}, {"token", token}, {"gateServerTicket", ticket}, {"hall_list", halls}}}});
 }
 
 void HallWeb::control(const httplib::Request& req, httplib::Response& res) {

@@ -74,7 +74,8 @@ std::pair<std::string, std::string> Shared::issue(const std::string& playerId) {
     std::lock_guard l(_m);
     ++_issueCount;
     auto& e = _issued[playerId];
-    e = {"token-" + playerId + "-" + std::to_string(_issueCount), "ticket-" + playerId + "-" + std::to_string(_issueCount)};
+    e = {"token-" + playerId + "-" + std::to_string(_issueCount),
+         "ticket-" + playerId + "-" + std::to_string(_issueCount)};
     return e;
 }
 

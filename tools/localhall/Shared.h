@@ -36,7 +36,7 @@ public:
 
     // Data set files, read when asked so edits show without a restart. Empty when absent.
     std::string readData(const std::string& relative) const;
-    Json accounts() const;                // data/hall/accounts.json
+    Json accounts() const;                            // data/hall/accounts.json
     Json account(const std::string& playerId) const;  // one entry of it, null when unknown
 
     // Fault and reply modes.

@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
         else if (a == "--data" && val(v)) o.dataDir = v;
         else if (a == "--ports-file" && val(v)) o.portsFile = v;
         else if (a == "--ext" && val(v)) o.extension = v;
-        else if (a == "--file-port" && val(v) && port(v, o.wanted.file)) {}
-        else if (a == "--web-port" && val(v) && port(v, o.wanted.web)) {}
-        else if (a == "--tcp-port" && val(v) && port(v, o.wanted.tcp)) {}
-        else if (a == "--heartbeat-ms" && val(v) && port(v, o.heartbeatMs) && o.heartbeatMs > 0) {}
-        else if (a == "--tcp-fault" && val(v)) tcpFaults.push_back(v);
+        else if (a == "--file-port" && val(v) && port(v, o.wanted.file)) {
+        } else if (a == "--web-port" && val(v) && port(v, o.wanted.web)) {
+        } else if (a == "--tcp-port" && val(v) && port(v, o.wanted.tcp)) {
+        } else if (a == "--heartbeat-ms" && val(v) && port(v, o.heartbeatMs) && o.heartbeatMs > 0) {
+        } else if (a == "--tcp-fault" && val(v)) tcpFaults.push_back(v);
         else if (a == "--web-reply" && val(v) && v.find('=') != std::string::npos) webReplies.push_back(v);
         else if (a == "--file-damage" && val(v) && v.find(':') != std::string::npos) fileDamages.push_back(v);
         else if (a == "--update-state" && val(v)) updateState = v;

@@ -46,12 +46,9 @@ const SoundManager::Table SoundManager::MJ_SOUND = {
 };
 
 const SoundManager::Table SoundManager::CARD_GAME_SOUND = {
-    {"baojing", "cardgame/sound/baojing.mp3"},
-    {"bomb", "cardgame/sound/bomb.mp3"},
-    {"chupai", "cardgame/sound/chupai.mp3"},
-    {"fapai", "cardgame/sound/fapai.mp3"},
-    {"xipai", "cardgame/sound/xipai.mp3"},
-    {"xuanpai", "cardgame/sound/xuanpai.mp3"},
+    {"baojing", "cardgame/sound/baojing.mp3"}, {"bomb", "cardgame/sound/bomb.mp3"},
+    {"chupai", "cardgame/sound/chupai.mp3"},   {"fapai", "cardgame/sound/fapai.mp3"},
+    {"xipai", "cardgame/sound/xipai.mp3"},     {"xuanpai", "cardgame/sound/xuanpai.mp3"},
 };
 
 const SoundManager::Table SoundManager::NIUNIU_SOUND = {

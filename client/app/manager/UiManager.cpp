@@ -39,7 +39,9 @@ void UiManager::initManager() {
 }
 
 void UiManager::useEngineArmatures() {
-    _armatureFactory = [](const std::string& name) -> std::shared_ptr<eng::Node> { return eng::Armature::create(name); };
+    _armatureFactory = [](const std::string& name) -> std::shared_ptr<eng::Node> {
+        return eng::Armature::create(name);
+    };
     _armaturePlay = [](eng::Node& node, const std::string& motion, float blend, bool loop, std::optional<float> speed) {
         auto* arm = dynamic_cast<eng::Armature*>(&node);
         if (!arm) return;

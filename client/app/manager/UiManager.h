@@ -108,8 +108,7 @@ public:
     // scene at ALERT_UI. A module that does not exist yet logs one line and gives nothing.
     std::shared_ptr<eng::Node> openWindow(std::string_view modulePath, const eng::Value& info = {});
     std::shared_ptr<eng::Node> showAlert(const std::string& msg, AlertCommand yes = {}, AlertCommand no = {},
-                                         const eng::Value& userData = {}, int showType = 1,
-                                         AlertCommand close = {});
+                                         const eng::Value& userData = {}, int showType = 1, AlertCommand close = {});
     void showMsgTips(const std::string& text);
     void showPhoneMsgTips(const std::string& text);
     std::shared_ptr<eng::Node> showWaitNode(bool show, double seconds = 5);
@@ -127,14 +126,15 @@ public:
         std::optional<int> inputMode;
     };
     std::shared_ptr<eng::EditBox> ConvertTextField2EditBox(const std::shared_ptr<eng::TextField>& field,
-                                                                const EditBoxOptions& options = {});
+                                                           const EditBoxOptions& options = {});
     std::vector<std::shared_ptr<eng::Node>> FillListData(const std::shared_ptr<eng::ListView>& list,
                                                          std::string_view itemPath, float width, float height,
                                                          const eng::Value& rows, std::optional<bool> append = {});
     // Item views by row position (index 0 = row 1); a skipped empty row leaves a null.
-    std::vector<std::shared_ptr<eng::Node>> FillGridDataInScrollView(
-        const std::shared_ptr<eng::ScrollView>& scroll, std::string_view itemPath, float cellWidth,
-        float cellHeight, int perLine, DIRECTION direction, const eng::Value& rows);
+    std::vector<std::shared_ptr<eng::Node>> FillGridDataInScrollView(const std::shared_ptr<eng::ScrollView>& scroll,
+                                                                     std::string_view itemPath, float cellWidth,
+                                                                     float cellHeight, int perLine, DIRECTION direction,
+                                                                     const eng::Value& rows);
     void ShowHeadImg(const std::shared_ptr<eng::Node>& node, const std::string& url);
     struct RichTextOptions {
         std::optional<bool> AdaptFlag;
@@ -199,8 +199,8 @@ public:
     void multipleGetHttp(const std::vector<std::string>& urls, UIBase* caller, const SendFn& send,
                          std::function<void(const eng::Value& results)> done);
     // The shop window's own pre-fetch, set by the shop window's module (Part of the hall).
-    using WindowDataFetch = std::function<void(UIBase* caller, const SendFn& send,
-                                               std::function<void(const eng::Value& httpData)> done)>;
+    using WindowDataFetch =
+        std::function<void(UIBase* caller, const SendFn& send, std::function<void(const eng::Value& httpData)> done)>;
     void registerWindowDataFetch(std::string_view modulePath, WindowDataFetch fetch);
     void openShop(const eng::Value& type, UIBase* caller, const SendFn& send);
     void joinRoomWithSafeCheck(const SendFn& send, UIBase* caller, const std::string& roomId,

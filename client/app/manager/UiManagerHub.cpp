@@ -53,8 +53,7 @@ std::int64_t currentGameId() { return integer(DataManager::Instance().getGameId(
 bool isTrue(const eng::Value& v) { return v.is_boolean() ? v.get<bool>() : integer(v) != 0; }
 
 std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -146,8 +145,7 @@ void UiManager::connectLost(const eng::Value& status) {
     std::string key = gameConfig::gameTypeKey(id, type);
     eng::Value saved = infos.is_object() && infos.contains(key) ? infos[key] : eng::Value::array();
     if (id == gameConfig::gameId::HALL) {
-        openWindow("hall/HallWaitLayer",
-                   {{"socketId", 0}, {"socketType", 0}, {"type", 3}, {"arrSafeIps", saved}});
+        openWindow("hall/HallWaitLayer", {{"socketId", 0}, {"socketType", 0}, {"type", 3}, {"arrSafeIps", saved}});
     } else if (id == currentGameId()) {
         const eng::Value& gameInfo = DataManager::Instance().getGameInfo();
         openGameWaitLayer(id, type,
@@ -259,7 +257,9 @@ void UiManager::sendGetuiCliendIdToServer(const std::string& clientId) {
                                        {"ticket", field(infos, "pwd")},
                                        {"osName", osName},
                                        {"pushClientId", clientId}});
-    if (url) Utils::utils::sendHpptRequest(*url, [](const std::string&) {}, [](const eng::HttpResponse&) {});
+    if (url)
+        Utils::utils::sendHpptRequest(
+            *url, [](const std::string&) {}, [](const eng::HttpResponse&) {});
 }
 
 void UiManager::onReceivedPayload(const eng::Value& data) {
@@ -268,8 +268,7 @@ void UiManager::onReceivedPayload(const eng::Value& data) {
     if (raw.is_string()) payload = eng::json::parse(raw.get<std::string>());
     else if (raw.is_object()) payload = raw;
     if (!payload || !payload->is_object()) return;  // not a push message: ignored
-    auto d = uimanager::decidePush(*payload, currentGameId(), gameConfig::gameId::NULL_,
-                                   gameConfig::gameId::HALL);
+    auto d = uimanager::decidePush(*payload, currentGameId(), gameConfig::gameId::NULL_, gameConfig::gameId::HALL);
     if (d.dropped) return;
     std::function<void()> action;
     eng::Value p = *payload;
@@ -447,7 +446,8 @@ void UiManager::playAgain(std::string_view body) {
         if (auto* t = dynamic_cast<GameAgainTarget*>(layer.get())) t->showAgreeList(players);
         return;
     }
-    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")), wallClockSeconds ? wallClockSeconds() : nowSeconds());
+    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")),
+                                                 wallClockSeconds ? wallClockSeconds() : nowSeconds());
     if (!lastTime) return;
     eng::Value info = *m;
     info["lastTime"] = *lastTime;

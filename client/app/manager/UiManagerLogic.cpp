@@ -132,8 +132,7 @@ void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
             finish();
         };
         sendOne(
-            url, [answer](const std::string& body) { answer(decodeJson(body)); },
-            [answer] { answer(std::nullopt); });
+            url, [answer](const std::string& body) { answer(decodeJson(body)); }, [answer] { answer(std::nullopt); });
     }
 }
 

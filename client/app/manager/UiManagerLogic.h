@@ -79,8 +79,8 @@ std::optional<ClipboardLink> parseClipboardLink(std::string_view text);
 // What a push message does.
 enum class PushAction { None, OpenUrl, OpenMatch };
 struct PushDecision {
-    bool dropped = false;                 // the whole message is dropped
-    PushAction action = PushAction::None; // after the scope rule
+    bool dropped = false;                  // the whole message is dropped
+    PushAction action = PushAction::None;  // after the scope rule
 };
 // gaming, code and scope of the payload; current game id; the ids of NULL and HALL.
 PushDecision decidePush(const eng::Value& payload, std::int64_t currentGameId, std::int64_t nullId,

@@ -38,7 +38,7 @@ void setLabelText(eng::Node* label, const std::string& text) {
 }  // namespace
 
 std::shared_ptr<eng::EditBox> UiManager::ConvertTextField2EditBox(const std::shared_ptr<eng::TextField>& field,
-                                                                   const EditBoxOptions& options) {
+                                                                  const EditBoxOptions& options) {
     if (!field) return nullptr;
     auto box = eng::EditBox::create(field->getContentSize(), "common/big/img_input_bg.png");
     if (!box) return nullptr;

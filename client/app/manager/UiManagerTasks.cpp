@@ -9,7 +9,6 @@
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/Node.h"
 
-
 // Task queue --------------------------------------------------------------------------------
 
 int UiManager::queueRunner(const std::string& key, double duration, std::function<void(const eng::Value& arg)> func,
@@ -74,7 +73,8 @@ void UiManager::multipleGetHttp(const std::vector<std::string>& urls, UIBase* ca
     SendFn sender = send ? send : UIBase::getSendFn();
     uimanager::fetchAll(
         urls,
-        [caller, sender](const std::string& url, std::function<void(const std::string&)> ok, std::function<void()> fail) {
+        [caller, sender](const std::string& url, std::function<void(const std::string&)> ok,
+                         std::function<void()> fail) {
             sender(caller, url, std::move(ok), [fail = std::move(fail)](const eng::HttpResponse&) { fail(); });
         },
         std::move(done));
@@ -126,7 +126,8 @@ void UiManager::joinRoomWithSafeCheck(const SendFn& send, UIBase* caller, const 
             auto data = reply->find("data");
             if (data != reply->end() && data->is_object()) {
                 auto ps = data->find("paramString");
-                if (ps != data->end() && ps->is_string()) param = eng::json::parse(ps->get<std::string>()).value_or(eng::Value());
+                if (ps != data->end() && ps->is_string())
+                    param = eng::json::parse(ps->get<std::string>()).value_or(eng::Value());
                 else if (ps != data->end() && ps->is_object()) param = *ps;
             }
             bool safe = param.is_object() && uimanager::asInteger(param.value("safeSet", eng::Value())) == 1;

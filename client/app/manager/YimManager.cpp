@@ -27,8 +27,7 @@ std::optional<double> parseDuration(std::string_view s) {
     if (s.empty() || s.size() > 16) return std::nullopt;
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0 ||
-        v > YimManager::MAX_DURATION)
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0 || v > YimManager::MAX_DURATION)
         return std::nullopt;
     return v;
 }

@@ -33,8 +33,7 @@ std::optional<long long> asInteger(const eng::Value& v) {
             std::size_t used = 0;
             long long n = std::stoll(s, &used);
             if (used == s.size()) return n;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return std::nullopt;
 }

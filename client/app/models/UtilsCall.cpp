@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/app/manager/UiManager.h"
-#include "client/rcs/Utils.h"
 #include "client/config.h"
+#include "client/rcs/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Platform.h"
@@ -31,12 +31,13 @@ std::string sig(std::initializer_list<const char*> args, const char* result = "V
 }
 
 void android(std::string method, std::vector<eng::NativeArg> args, std::string signature) {
-    eng::NativeBridge::shared().call(
-        eng::AndroidCall{std::string(UtilsCall::ANDROID_CLASS), std::move(method), std::move(args), std::move(signature)});
+    eng::NativeBridge::shared().call(eng::AndroidCall{std::string(UtilsCall::ANDROID_CLASS), std::move(method),
+                                                      std::move(args), std::move(signature)});
 }
 
 void apple(std::string method, eng::Value args = eng::Value::object()) {
-    eng::NativeBridge::shared().call(eng::AppleCall{std::string(UtilsCall::APPLE_CLASS), std::move(method), std::move(args)});
+    eng::NativeBridge::shared().call(
+        eng::AppleCall{std::string(UtilsCall::APPLE_CLASS), std::move(method), std::move(args)});
 }
 
 // The same call in both shapes; the desktop build calls nothing.
@@ -94,7 +95,11 @@ void UtilsCall::wchatLogin() {
 void UtilsCall::wchatPay(const std::string& appId, const std::string& nonceStr, const std::string& sign,
                          const std::string& timeStamp, const std::string& prepayId, const std::string& mchId) {
     both("wchatPay", {appId, nonceStr, sign, timeStamp, prepayId, mchId}, sig({S, S, S, S, S, S}),
-         {{"appId", appId}, {"nonce_str", nonceStr}, {"sign", sign}, {"timeStamp", timeStamp}, {"prepay", prepayId},
+         {{"appId", appId},
+          {"nonce_str", nonceStr},
+          {"sign", sign},
+          {"timeStamp", timeStamp},
+          {"prepay", prepayId},
           {"mch_id", mchId}});
 }
 
@@ -120,13 +125,9 @@ void UtilsCall::openApp(const std::string& a, const std::string& b) {
     both("openApp", {a, b}, sig({S, S}), {{"openUrl", a}});
 }
 
-void UtilsCall::systemCopy(const std::string& text) {
-    both("systemCopy", {text}, sig({S}), {{"str", text}});
-}
+void UtilsCall::systemCopy(const std::string& text) { both("systemCopy", {text}, sig({S}), {{"str", text}}); }
 
-void UtilsCall::getSystemCopy(bool isClear) {
-    both("getSystemCopy", {isClear}, "(Z)V", {{"isClear", isClear}});
-}
+void UtilsCall::getSystemCopy(bool isClear) { both("getSystemCopy", {isClear}, "(Z)V", {{"isClear", isClear}}); }
 
 void UtilsCall::location() { noArgs("location"); }
 
@@ -150,8 +151,9 @@ void UtilsCall::xchatLogin() {
 void UtilsCall::xchatShearLink(const std::string& path, const std::string& title, const std::string& description,
                                const std::string& roomId, const std::string& roomToken) {
     if (!gateOpen(3060)) return toast(std::string(NEED_NEW_SHELL));
-    both("xchatShearLink", {path, title, description, roomId, roomToken}, sig({S, S, S, S, S}),
-         {{"path", path}, {"title", title}, {"description", description}, {"roomId", roomId}, {"roomToken", roomToken}});
+    both(
+        "xchatShearLink", {path, title, description, roomId, roomToken}, sig({S, S, S, S, S}),
+        {{"path", path}, {"title", title}, {"description", description}, {"roomId", roomId}, {"roomToken", roomToken}});
 }
 
 void UtilsCall::xchatShareScene(const std::string& path) {

@@ -84,19 +84,55 @@ void fillAddresses(GameConfig& c) {
         {"url_receiveShareReward", at(STR_IP, "receiveShareReward")},
         {"url_zjl", at(STR_IP, "zjl")},
     };
-    const char* const hallKeys[] = {
-        "url_getRoomInfo", "url_bindPone", "url_check_id_card", "url_getScrollMsg", "url_getUserInfo",
-        "getRankTimeOpenStatus", "url_benefits", "url_getbenefits", "url_getFirstPayStatus",
-        "url_getIntegralRankImg", "url_rankList", "url_checkBinding", "url_getPaywayInfo", "url_getShopList",
-        "url_exchangeReward", "url_getOneRmbPurchaseRule", "url_getOneRmbPurchases",
-        "url_getPersonalCenterData", "url_getReceiptInfo", "url_updateReceiptInfo", "url_getDrawInfos",
-        "url_letsDraw", "url_checkOnlinePrize", "url_getOnlinePrize", "url_getSingInfo", "url_Sing",
-        "url_getNoticeMsg", "url_getClubRank", "url_getPlayerRank", "url_bindingPhone", "url_bindingUser",
-        "url_bindInviteCode", "url_changeBankPwd", "url_changeSign", "url_getPhoneCode",
-        "url_getPlayerPhoneNumber", "url_become_dl", "url_getAgentWchat", "url_getExtensionInfo",
-        "url_getFeedbackInfo", "url_getScrollImageData", "url_buyOneRmbPurchase",
-        "url_getIntegralExchangeLotteryInfo", "url_getOneRmbPurchaseDetail", "url_binding_id_card",
-        "url_getShareInfo", "url_getShareLogs", "url_getShareNumInfo", "url_reqShareSuc"};
+    const char* const hallKeys[] = {"url_getRoomInfo",
+                                    "url_bindPone",
+                                    "url_check_id_card",
+                                    "url_getScrollMsg",
+                                    "url_getUserInfo",
+                                    "getRankTimeOpenStatus",
+                                    "url_benefits",
+                                    "url_getbenefits",
+                                    "url_getFirstPayStatus",
+                                    "url_getIntegralRankImg",
+                                    "url_rankList",
+                                    "url_checkBinding",
+                                    "url_getPaywayInfo",
+                                    "url_getShopList",
+                                    "url_exchangeReward",
+                                    "url_getOneRmbPurchaseRule",
+                                    "url_getOneRmbPurchases",
+                                    "url_getPersonalCenterData",
+                                    "url_getReceiptInfo",
+                                    "url_updateReceiptInfo",
+                                    "url_getDrawInfos",
+                                    "url_letsDraw",
+                                    "url_checkOnlinePrize",
+                                    "url_getOnlinePrize",
+                                    "url_getSingInfo",
+                                    "url_Sing",
+                                    "url_getNoticeMsg",
+                                    "url_getClubRank",
+                                    "url_getPlayerRank",
+                                    "url_bindingPhone",
+                                    "url_bindingUser",
+                                    "url_bindInviteCode",
+                                    "url_changeBankPwd",
+                                    "url_changeSign",
+                                    "url_getPhoneCode",
+                                    "url_getPlayerPhoneNumber",
+                                    "url_become_dl",
+                                    "url_getAgentWchat",
+                                    "url_getExtensionInfo",
+                                    "url_getFeedbackInfo",
+                                    "url_getScrollImageData",
+                                    "url_buyOneRmbPurchase",
+                                    "url_getIntegralExchangeLotteryInfo",
+                                    "url_getOneRmbPurchaseDetail",
+                                    "url_binding_id_card",
+                                    "url_getShareInfo",
+                                    "url_getShareLogs",
+                                    "url_getShareNumInfo",
+                                    "url_reqShareSuc"};
     for (const char* k : hallKeys) {
         std::string_view key = k;
         c.urlHall[k] = at(IP_AND_PORT, key.starts_with("url_") ? key.substr(4) : key);
@@ -179,13 +215,12 @@ void fillEntries(GameConfig& c) {
         const std::string pack = g.pack;
         auto e = std::make_shared<GameTypeEntry>();
         e->waitLayer = g.waitLayer ? g.waitLayer : pack + "/layer/WaitLayer";
-        e->loader = loadConfig(eng::Value::array({resEntry("pb", pack + "/pb/" + pack + ".pb"),
-                                                  resEntry("plist", pack + "/plist/game_ui.png",
-                                                           pack + "/plist/game_ui.plist")}),
-                               pack + "/GameScene");
+        e->loader = loadConfig(
+            eng::Value::array({resEntry("pb", pack + "/pb/" + pack + ".pb"),
+                               resEntry("plist", pack + "/plist/game_ui.png", pack + "/plist/game_ui.plist")}),
+            pack + "/GameScene");
         e->remarkScene = pack + "/RemarkScene";
-        e->release = eng::Value::array(
-            {resEntry("plist", pack + "/plist/game_ui.png", pack + "/plist/game_ui.plist")});
+        e->release = eng::Value::array({resEntry("plist", pack + "/plist/game_ui.png", pack + "/plist/game_ui.plist")});
         c.entries[gameTypeKey(g.id, 1)] = e;
     }
 }
@@ -241,8 +276,7 @@ void fillTables(GameConfig& c) {
     const std::map<int, long long> limit = {{1000, 20000}, {4000, 2000000}, {9000, 2000000}, {20000, 2000000}};
     for (int id : {gameId::TLY, gameId::TLYZONE, gameId::XUE_ZHAN_MJ, gameId::YAO_DI_REN, gameId::PSDSSC,
                    gameId::FIGHT_THE_LANDLORD, gameId::RC_MAJIANG, gameId::ZJH, gameId::EBG, gameId::NIU_NIU,
-                   gameId::PDK, gameId::YYMJ, gameId::YYHZ, gameId::DDH, gameId::GZ, gameId::FIGHT14,
-                   gameId::GAMJ})
+                   gameId::PDK, gameId::YYMJ, gameId::YYHZ, gameId::DDH, gameId::GZ, gameId::FIGHT14, gameId::GAMJ})
         c.maxIntoGameLimit[id] = limit;
 
     c.goldWfCfg = {

@@ -75,9 +75,9 @@ std::string gameTypeKey(long long gameId, long long roomType);
 
 // One game and room type: its connection waiting layer, loader, replay scene and release list.
 struct GameTypeEntry {
-    std::string waitLayer;    // module path, delivered by the game's pack
-    eng::Value loader;        // loadConfig {res_list, scene {packageName, transition, time, more}}
-    std::string remarkScene;  // module path of the replay scene
+    std::string waitLayer;                     // module path, delivered by the game's pack
+    eng::Value loader;                         // loadConfig {res_list, scene {packageName, transition, time, more}}
+    std::string remarkScene;                   // module path of the replay scene
     eng::Value release = eng::Value::array();  // ResEntry list freed on the way back to the hall
 };
 using EntryPtr = std::shared_ptr<GameTypeEntry>;
@@ -135,8 +135,8 @@ public:
     const eng::Value& startLoader() const;
 
     // Placeholder filling (the start-up update and the hall connection call these).
-    void formatDomainName(std::string_view host);          // "DOMAIN_NAME" in url and share
-    void formatStrIp(std::string_view host);               // "strIp" in url and recharge
+    void formatDomainName(std::string_view host);              // "DOMAIN_NAME" in url and share
+    void formatStrIp(std::string_view host);                   // "strIp" in url and recharge
     void pointAtHallServer(std::string_view ip, int webPort);  // urlRemark, then urlHall -> url
 
     // Overrides as described at build(); unknown tables or non-text values are ignored

@@ -8,7 +8,8 @@ namespace {
 // The pop-in as one timed action, so it runs, pauses and ends with the panel.
 class PopIn final : public eng::ActionInterval {
 public:
-    explicit PopIn(std::function<void()> done) : eng::ActionInterval(AlertBaseLayer::POP_IN_TIME), _done(std::move(done)) {}
+    explicit PopIn(std::function<void()> done)
+        : eng::ActionInterval(AlertBaseLayer::POP_IN_TIME), _done(std::move(done)) {}
     void update(float t) override {
         if (!_target) return;
         float e = t * AlertBaseLayer::POP_IN_TIME;

@@ -26,8 +26,8 @@ std::optional<int> parsePosition(std::string_view piece) {
 std::shared_ptr<CheckBoxCtrl> CheckBoxCtrl::onCreate(Config config) {
     auto ctrl = std::make_shared<CheckBoxCtrl>();
     for (auto* box : config.btnTable) {
-        ctrl->_checkboxBtn.push_back(
-            box ? std::static_pointer_cast<eng::CheckBox>(box->shared_from_this()) : std::shared_ptr<eng::CheckBox>());
+        ctrl->_checkboxBtn.push_back(box ? std::static_pointer_cast<eng::CheckBox>(box->shared_from_this())
+                                         : std::shared_ptr<eng::CheckBox>());
     }
     config.btnTable.clear();
     ctrl->_data = std::move(config);

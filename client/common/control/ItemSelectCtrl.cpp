@@ -81,9 +81,7 @@ void ItemSelectCtrl::add() {
 void ItemSelectCtrl::set(double value) {
     if (_view_ctrl) _view_ctrl->virtual_Set(value);
 }
-std::optional<double> ItemSelectCtrl::get() const {
-    return _view_ctrl ? _view_ctrl->virtual_Get() : std::nullopt;
-}
+std::optional<double> ItemSelectCtrl::get() const { return _view_ctrl ? _view_ctrl->virtual_Get() : std::nullopt; }
 void ItemSelectCtrl::setCfg(ItemSelectViewData data) {
     if (_view_ctrl) _view_ctrl->virtual_SetCfg(std::move(data));
 }

@@ -11,10 +11,12 @@ ItemSelectViewRegistry& ItemSelectViewRegistry::instance() {
 ItemSelectViewRegistry::ItemSelectViewRegistry() {
     add(ItemSelectViewInterfaceCtrl::MODULE_PATH,
         [](ItemSelectViewData d) { return ItemSelectViewInterfaceCtrl::onCreate(std::move(d)); });
-    add(ItemSelectViewNumCtrl::MODULE_PATH,
-        [](ItemSelectViewData d) { return ItemSelectViewInterfaceCtrl::onCreate<ItemSelectViewNumCtrl>(std::move(d)); });
-    add(ItemSelectViewTextCtrl::MODULE_PATH,
-        [](ItemSelectViewData d) { return ItemSelectViewInterfaceCtrl::onCreate<ItemSelectViewTextCtrl>(std::move(d)); });
+    add(ItemSelectViewNumCtrl::MODULE_PATH, [](ItemSelectViewData d) {
+        return ItemSelectViewInterfaceCtrl::onCreate<ItemSelectViewNumCtrl>(std::move(d));
+    });
+    add(ItemSelectViewTextCtrl::MODULE_PATH, [](ItemSelectViewData d) {
+        return ItemSelectViewInterfaceCtrl::onCreate<ItemSelectViewTextCtrl>(std::move(d));
+    });
 }
 
 void ItemSelectViewRegistry::add(std::string_view modulePath, Factory factory) {
@@ -26,7 +28,7 @@ void ItemSelectViewRegistry::remove(std::string_view modulePath) {
 }
 
 std::shared_ptr<ItemSelectViewInterfaceCtrl> ItemSelectViewRegistry::create(std::string_view modulePath,
-                                                                           ItemSelectViewData data) const {
+                                                                            ItemSelectViewData data) const {
     auto it = _factories.find(eng::ModuleRegistry::normalise(modulePath));
     if (it == _factories.end() || !it->second) return nullptr;
     return it->second(std::move(data));

@@ -21,7 +21,8 @@ struct IpAndPort {
             if (n.is_number_integer()) return n.get<int>();
             if (n.is_string()) {
                 const auto& s = n.get_ref<const std::string&>();
-                if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+                if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos)
+                    return std::nullopt;
                 return std::stoi(s);
             }
             return std::nullopt;

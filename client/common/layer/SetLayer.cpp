@@ -73,11 +73,11 @@ void SetLayer::initUi(const eng::Value&) {
         slider->setPercent(volume * 100);
         slider->addEventListener([apply](eng::Widget* sender, int event) {
             auto* s = dynamic_cast<eng::Slider*>(sender);
-            if (s && event == int(eng::Slider::EventType::ON_PERCENTAGE_CHANGED)) apply(float(setlayer::volumeOf(s->getPercent())));
+            if (s && event == int(eng::Slider::EventType::ON_PERCENTAGE_CHANGED))
+                apply(float(setlayer::volumeOf(s->getPercent())));
         });
     };
-    bindSlider(_n.slider_music, audio.musicVolume(),
-               [](float v) { eng::AudioEngine::instance().setMusicVolume(v); });
+    bindSlider(_n.slider_music, audio.musicVolume(), [](float v) { eng::AudioEngine::instance().setMusicVolume(v); });
     bindSlider(_n.slider_effect, audio.effectsVolume(),
                [](float v) { eng::AudioEngine::instance().setEffectsVolume(v); });
 
@@ -133,7 +133,8 @@ void SetLayer::onExit() {
         store.setStringForKey(setlayer::MUSIC_KEY, setlayer::volumeText(s->getPercent()));
     if (auto* s = dynamic_cast<eng::Slider*>(_n.slider_effect))
         store.setStringForKey(setlayer::SOUND_KEY, setlayer::volumeText(s->getPercent()));
-    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq)) store.setBoolForKey(setlayer::INVITATION_KEY, cb->isSelected());
+    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq))
+        store.setBoolForKey(setlayer::INVITATION_KEY, cb->isSelected());
     store.flush();
     AlertBaseLayer::onExit();
 }

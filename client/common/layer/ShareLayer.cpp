@@ -113,7 +113,8 @@ void ShareLayer::showShareBtn(const std::vector<std::string>& names) {
         eng::Node* btn;
         eng::Node* label;
     };
-    const Pair pairs[] = {{"wx", _n.btn_wx, _n.text_wx}, {"wxp", _n.btn_wxp, _n.text_wxp}, {"xl", _n.btn_xl, _n.text_xl}};
+    const Pair pairs[] = {
+        {"wx", _n.btn_wx, _n.text_wx}, {"wxp", _n.btn_wxp, _n.text_wxp}, {"xl", _n.btn_xl, _n.text_xl}};
     for (const auto& p : pairs) {
         if (p.btn) p.btn->setVisible(false);
         if (p.label) p.label->setVisible(false);

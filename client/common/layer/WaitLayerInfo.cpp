@@ -49,10 +49,8 @@ bool WaitLayerInfo::connectsAtOnce() const {
         case WaitMode::Reconnect:
         case WaitMode::Login:
         case WaitMode::EnterMatch:
-        case WaitMode::EnterRoom:
-            return true;
-        default:
-            return false;
+        case WaitMode::EnterRoom: return true;
+        default: return false;
     }
 }
 

@@ -11,9 +11,7 @@
 
 HALL_REGISTER_VIEW("common/layer/WebViewLayer", WebViewLayer);
 
-void WebViewLayer::initUi(const eng::Value& url) {
-    openWeb(url.is_string() ? url.get<std::string>() : std::string());
-}
+void WebViewLayer::initUi(const eng::Value& url) { openWeb(url.is_string() ? url.get<std::string>() : std::string()); }
 
 void WebViewLayer::openWeb(const std::string& url) {
     if (!_panel_content) return;

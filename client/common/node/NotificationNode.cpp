@@ -127,12 +127,8 @@ void NotificationNode::onBgTouch(int type) {
             close();
             break;
         }
-        case notification::Release::SwipeOut:
-            aniNotificationExitFast();
-            break;
-        case notification::Release::Back:
-            aniBack();
-            break;
+        case notification::Release::SwipeOut: aniNotificationExitFast(); break;
+        case notification::Release::Back: aniBack(); break;
     }
 }
 
@@ -145,26 +141,25 @@ void NotificationNode::aniNotificationEnter() {
     stopContent();
     _n.node_content->setPosition(ENTER_FROM_X, notificationPosY);
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    _n.node_content->runAction(eng::Sequence::create(
-        eng::EaseBackOut::create(eng::MoveTo::create(MOVE_TIME, {REST_X, notificationPosY})),
-        eng::CallFunc::create([weak] {
-            auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
-            if (!self) return;
-            self->isTouchEnable = true;
-            self->aniNotificationWait();
-        })));
+    _n.node_content->runAction(
+        eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(MOVE_TIME, {REST_X, notificationPosY})),
+                              eng::CallFunc::create([weak] {
+                                  auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
+                                  if (!self) return;
+                                  self->isTouchEnable = true;
+                                  self->aniNotificationWait();
+                              })));
 }
 
 void NotificationNode::aniNotificationWait() {
     if (!_n.node_content) return;
     std::weak_ptr<eng::Node> weak = weak_from_this();
     // On the content, so a drag that stops the content's actions stops the wait too.
-    _n.node_content->runAction(eng::Sequence::create(eng::DelayTime::create(float(_lifeTime)),
-                                                     eng::CallFunc::create([weak] {
-                                                         auto self = std::static_pointer_cast<NotificationNode>(
-                                                             weak.lock());
-                                                         if (self) self->aniNotificationExit();
-                                                     })));
+    _n.node_content->runAction(
+        eng::Sequence::create(eng::DelayTime::create(float(_lifeTime)), eng::CallFunc::create([weak] {
+                                  auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
+                                  if (self) self->aniNotificationExit();
+                              })));
 }
 
 void NotificationNode::aniNotificationExit() {
@@ -172,11 +167,12 @@ void NotificationNode::aniNotificationExit() {
     stopContent();
     isTouchEnable = false;
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    _n.node_content->runAction(eng::Sequence::create(
-        eng::EaseBackIn::create(eng::MoveTo::create(MOVE_TIME, {EXIT_TO_X, notificationPosY})),
-        eng::CallFunc::create([weak] {
-            if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock())) self->_death();
-        })));
+    _n.node_content->runAction(
+        eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(MOVE_TIME, {EXIT_TO_X, notificationPosY})),
+                              eng::CallFunc::create([weak] {
+                                  if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock()))
+                                      self->_death();
+                              })));
 }
 
 void NotificationNode::aniNotificationExitFast() {
@@ -192,10 +188,11 @@ void NotificationNode::aniNotificationExitFast() {
 void NotificationNode::aniBack() {
     stopContent();
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    _n.node_content->runAction(eng::Sequence::create(
-        eng::MoveTo::create(FAST_TIME, {REST_X, notificationPosY}), eng::CallFunc::create([weak] {
-            if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock())) self->aniNotificationWait();
-        })));
+    _n.node_content->runAction(
+        eng::Sequence::create(eng::MoveTo::create(FAST_TIME, {REST_X, notificationPosY}), eng::CallFunc::create([weak] {
+                                  if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock()))
+                                      self->aniNotificationWait();
+                              })));
 }
 
 void NotificationNode::_death() {

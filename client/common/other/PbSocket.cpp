@@ -3,8 +3,8 @@
 #include "client/cmd/CMD.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/platform/ProtoCodec.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProtoCodec.h"
 
 namespace {
 double nowSeconds() { return eng::Director::getInstance().now(); }
@@ -125,8 +125,8 @@ void PbSocket::connect(const std::string& ip, int port) {
     _isConnecting = true;
     _lastHeartTime = 0;
     _lastTickAt = nowSeconds();
-    eng::log::info("正在链接服务器 id " + std::to_string(_socketId) + " type " + std::to_string(_socketType) +
-                   " " + ip + ":" + std::to_string(port));
+    eng::log::info("正在链接服务器 id " + std::to_string(_socketId) + " type " + std::to_string(_socketType) + " " +
+                   ip + ":" + std::to_string(port));
     if (_socketBase) _socketBase->connetServer(ip, port, _socketId, _socketType);
 }
 

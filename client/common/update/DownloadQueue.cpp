@@ -33,7 +33,8 @@ void DownloadQueueBuilder::queuePackFiles(std::string_view kind, const ManifestT
                                           const std::vector<std::string>& packs, const DownloadPlace& place,
                                           DownloadQueue& queue) {
     for (const auto& [path, entry] : server)
-        if (ManifestPath::isAcceptable(path, kind) && inAnyPack(kind, path, packs)) pushFront(path, entry, place, queue);
+        if (ManifestPath::isAcceptable(path, kind) && inAnyPack(kind, path, packs))
+            pushFront(path, entry, place, queue);
 }
 
 DownloadQueue DownloadQueueBuilder::compareManifests(const Manifest& local, const Manifest& server,

@@ -39,11 +39,9 @@ public:
 
     // Every server file of the kind that lies in one of the packs (the pack download).
     static void queuePackFiles(std::string_view kind, const ManifestTable& server,
-                               const std::vector<std::string>& packs, const DownloadPlace& place,
-                               DownloadQueue& queue);
+                               const std::vector<std::string>& packs, const DownloadPlace& place, DownloadQueue& queue);
 
     // Both kinds in the order the update uses: "src", then "res".
     static DownloadQueue compareManifests(const Manifest& local, const Manifest& server,
-                                          const std::vector<std::string>& installedPacks,
-                                          const DownloadPlace& place);
+                                          const std::vector<std::string>& installedPacks, const DownloadPlace& place);
 };

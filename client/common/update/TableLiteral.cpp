@@ -257,17 +257,50 @@ private:
             ++_pos;
             char e = peek();
             switch (e) {
-                case 'n': out += '\n'; ++_pos; break;
-                case 't': out += '\t'; ++_pos; break;
-                case 'r': out += '\r'; ++_pos; break;
-                case 'a': out += '\a'; ++_pos; break;
-                case 'b': out += '\b'; ++_pos; break;
-                case 'f': out += '\f'; ++_pos; break;
-                case 'v': out += '\v'; ++_pos; break;
-                case '\\': out += '\\'; ++_pos; break;
-                case '"': out += '"'; ++_pos; break;
-                case '\'': out += '\''; ++_pos; break;
-                case '\n': out += '\n'; ++_pos; break;
+                case 'n':
+                    out += '\n';
+                    ++_pos;
+                    break;
+                case 't':
+                    out += '\t';
+                    ++_pos;
+                    break;
+                case 'r':
+                    out += '\r';
+                    ++_pos;
+                    break;
+                case 'a':
+                    out += '\a';
+                    ++_pos;
+                    break;
+                case 'b':
+                    out += '\b';
+                    ++_pos;
+                    break;
+                case 'f':
+                    out += '\f';
+                    ++_pos;
+                    break;
+                case 'v':
+                    out += '\v';
+                    ++_pos;
+                    break;
+                case '\\':
+                    out += '\\';
+                    ++_pos;
+                    break;
+                case '"':
+                    out += '"';
+                    ++_pos;
+                    break;
+                case '\'':
+                    out += '\'';
+                    ++_pos;
+                    break;
+                case '\n':
+                    out += '\n';
+                    ++_pos;
+                    break;
                 case 'x': {
                     int hi = hexDigit(peek(1)), lo = hexDigit(peek(2));
                     if (hi < 0 || lo < 0) {

@@ -35,8 +35,8 @@ std::string readKind(const eng::Value& table, std::string_view kind, ManifestTab
             return where + "not a safe path under \"" + std::string(kind) + "/\"";
         const eng::Value& e = it.value();
         if (!e.is_array() || e.size() != 2)
-            return where + "expected {md5, size}, found " + (e.is_array() ? "a list of " + std::to_string(e.size())
-                                                                             : describe(e));
+            return where + "expected {md5, size}, found " +
+                   (e.is_array() ? "a list of " + std::to_string(e.size()) : describe(e));
         if (!e[0].is_string() || !UpdateFiles::isMd5Text(e[0].get<std::string>()))
             return where + "the MD5 is not 32 lower-case hexadecimal digits";
         if (!e[1].is_number_integer() ||

@@ -65,7 +65,8 @@ ViewResult AppBase::createView(const std::string& name) {
     }
     std::string joined;
     for (std::size_t i = 0; i < roots.size(); ++i) joined += (i ? "," : "") + roots[i];
-    return {nullptr, "AppBase:createView() - not found view " + inQuotes(name) + " in search paths " + inQuotes(joined)};
+    return {nullptr,
+            "AppBase:createView() - not found view " + inQuotes(name) + " in search paths " + inQuotes(joined)};
 }
 
 ViewResult AppBase::enterAnyScene(const std::string& modulePath, const eng::Value& info, const std::string& transition,
@@ -85,8 +86,9 @@ ViewResult AppBase::enterAnyScene(const std::string& modulePath, const eng::Valu
 void registerViewFactory(const std::string& modulePath,
                          std::function<ViewResult(AppBase*, const std::string&, const eng::Value&)> make) {
     eng::ModuleRegistry::instance().registerModule(
-        modulePath, [make = std::move(make), modulePath](const std::any& app, const std::string& name,
-                                                         const eng::Value& info) -> std::shared_ptr<eng::Node> {
+        modulePath,
+        [make = std::move(make), modulePath](const std::any& app, const std::string& name,
+                                             const eng::Value& info) -> std::shared_ptr<eng::Node> {
             AppBase* const* a = std::any_cast<AppBase*>(&app);
             auto made = make(a ? *a : nullptr, name, info);
             if (!made.error.empty()) eng::log::error(made.error);

@@ -49,5 +49,4 @@ void registerViewFactory(const std::string& modulePath,
 template <class T>
 void registerView(const std::string& modulePath);
 
-#define HALL_REGISTER_VIEW(path, Class) \
-    static const bool hallViewRegistered_##Class = (registerView<Class>(path), true)
+#define HALL_REGISTER_VIEW(path, Class) static const bool hallViewRegistered_##Class = (registerView<Class>(path), true)

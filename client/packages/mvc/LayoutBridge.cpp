@@ -13,9 +13,10 @@ LayoutBuild buildLayout(const std::string& file) {
 bool connectTouch(eng::Node& node, std::function<void(eng::Node*, int)> onTouch) {
     auto* widget = dynamic_cast<eng::Widget*>(&node);
     if (!widget) return false;
-    widget->addTouchEventListener([onTouch = std::move(onTouch)](eng::Widget* sender, eng::Widget::TouchEventType type) {
-        onTouch(sender, static_cast<int>(type));
-    });
+    widget->addTouchEventListener(
+        [onTouch = std::move(onTouch)](eng::Widget* sender, eng::Widget::TouchEventType type) {
+            onTouch(sender, static_cast<int>(type));
+        });
     return true;
 }
 

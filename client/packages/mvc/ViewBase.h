@@ -30,14 +30,14 @@ using ResourceBinding = std::map<std::string, ResourceBindingEntry>;
 // declare them gets no layout from its base. Use inside the class body:
 //   HALL_VIEW_RESOURCE(LoginScene, "platfrom/scene/LoginScene")
 //   HALL_VIEW_BINDING(LoginScene)   then define  ResourceBinding LoginScene::resourceBinding()
-#define HALL_VIEW_RESOURCE(Class, file)  \
-public:                                  \
-    using ResourceOwner = Class;         \
+#define HALL_VIEW_RESOURCE(Class, file) \
+public:                                 \
+    using ResourceOwner = Class;        \
     static constexpr std::string_view RESOURCE_FILENAME = file;
 
-#define HALL_VIEW_BINDING(Class)   \
-public:                            \
-    using BindingOwner = Class;    \
+#define HALL_VIEW_BINDING(Class) \
+public:                          \
+    using BindingOwner = Class;  \
     static ResourceBinding resourceBinding();
 
 template <class T>

@@ -38,8 +38,8 @@ TEST_F(HubLostConnection, AServerCloseOpensTheHallReconnectLayer) {
     testsupport::LocalHall hall({"--heartbeat-ms", "1000"});
     ASSERT_TRUE(hall.started()) << hall.error();
     UiManager::Instance().initManager();
-    DataManager::Instance().getSocketInfos()["game_0_0"] =
-        eng::Value::array({{{"ip", "127.0.0.1"}, {"port", hall.tcpPort}, {"webPort", hall.webPort}}});
+    DataManager::Instance().getSocketInfos()["game_0_0"] = eng::Value::array(
+        {{{"ip", "127.0.0.1"}, {"port", hall.tcpPort}, {"webPort", hall.webPort}}});
 
     auto sock = std::make_shared<PbSocket>();
     sock->init("127.0.0.1", hall.tcpPort, 0, 0);

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/LocalHall.h"
 #include "client/common/update/FileDownloader.h"
 #include "client/common/update/LocalManifest.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Md5.h"
+#include "tests/support/LocalHall.h"
 
 namespace fs = std::filesystem;
 using testsupport::LocalHall;
@@ -146,8 +146,8 @@ TEST_F(StandInFileHost, CompletedRunLeavesTheTreeAsTheManifestSays) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->res, server.res);
     EXPECT_EQ(copy->src, server.src);
-    EXPECT_TRUE(DownloadQueueBuilder::compareManifests(*copy, server, {"hall", "common"}, {updateRoot(), writable, ""})
-                    .empty());
+    EXPECT_TRUE(
+        DownloadQueueBuilder::compareManifests(*copy, server, {"hall", "common"}, {updateRoot(), writable, ""}).empty());
 }
 
 TEST_F(StandInFileHost, DamagedFilesFailThatFile) {
@@ -164,7 +164,7 @@ TEST_F(StandInFileHost, DamagedFilesFailThatFile) {
         ASSERT_EQ(run.failures.size(), 1u);
         EXPECT_EQ(run.failures[0].first, "res/hall/image/notice.txt");
         EXPECT_EQ(run.failures[0].second, damage == std::string("md5") ? FileDownloader::Failure::Md5Mismatch
-                                                                        : FileDownloader::Failure::Request);
+                                                                       : FileDownloader::Failure::Request);
         EXPECT_EQ(run.ends, 0);
         EXPECT_FALSE(fs::exists(root / "res/hall/image/notice.txt"));
         EXPECT_FALSE(fs::exists(root / "src/hall/HallConfig.json"));  // the run stopped at the failed file
@@ -176,7 +176,8 @@ TEST_F(StandInFileHost, PackDownloadFetchesEveryFileOfThePack) {
     const Manifest server = serverManifest();
     DownloadQueue q;
     const DownloadPlace place{updateRoot(), writable, ""};
-    for (const char* kind : {"src", "res"}) DownloadQueueBuilder::queuePackFiles(kind, server.table(kind), {"yymj"}, place, q);
+    for (const char* kind : {"src", "res"})
+        DownloadQueueBuilder::queuePackFiles(kind, server.table(kind), {"yymj"}, place, q);
     ASSERT_EQ(q.size(), 2u);
     auto run = download(q);
     ASSERT_EQ(run.ends, 1);

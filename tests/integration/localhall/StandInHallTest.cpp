@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/support/LocalHall.h"
 #include "client/base/SocketBase.h"
 #include "client/cmd/CMD.h"
 #include "engine/platform/ProtoCodec.h"
 #include "engine/platform/TcpTransport.h"
+#include "tests/support/LocalHall.h"
 #include "tools/localhall/MessageIds.h"
 
 using testsupport::LocalHall;
@@ -78,7 +78,8 @@ public:
     std::optional<Frame> next() {
         if (!fill(8)) return std::nullopt;
         Frame f{socketframe::getU32(std::string_view(_buf).substr(0, 4)),
-                socketframe::getU32(std::string_view(_buf).substr(4, 4)), {}};
+                socketframe::getU32(std::string_view(_buf).substr(4, 4)),
+                {}};
         if (!socketframe::lengthOk(f.length)) {
             _buf.erase(0, 8);
             return f;  // the caller looks at the hostile length
@@ -133,15 +134,12 @@ protected:
         auto p = std::make_unique<Peer>(hall->tcpPort);
         auto hello = p->next();
         EXPECT_TRUE(hello && hello->id == CMD::COMMON::RES_CONNECT_CREATE);
-        p->send(CMD::GATE_SERVER::REQ_GATE_LOGIN,
-                encode("ReqGateLogin", {{"playerId", reply["data"]["playerId"]},
-                                        {"ticket", reply["data"]["gateServerTicket"]},
-                                        {"evironment", "product"}}));
+        p->send(CMD::GATE_SERVER::REQ_GATE_LOGIN, encode("ReqGateLogin", {{"playerId", reply["data"]["playerId"]},
+                                                                          {"ticket", reply["data"]["gateServerTicket"]},
+                                                                          {"evironment", "product"}}));
         auto res = p->next();
         EXPECT_TRUE(res && res->id == CMD::GATE_SERVER::RES_GATE_LOGIN);
-        if (res) {
-            EXPECT_EQ(decode("ResGateLogin", res->body)["result"]["success"], true);
-        }
+        if (res) { EXPECT_EQ(decode("ResGateLogin", res->body)["result"]["success"], true); }
         return p;
     }
 
@@ -152,14 +150,10 @@ LocalHall* StandInHall::hall = nullptr;
 
 TEST_F(StandInHall, LoginKindsProbeAndDomainTest) {
     const std::pair<std::string, bool> kinds[] = {
-        {"type=0&name=wxcode&pwd=1&appid=wxapp", true},
-        {"type=1&name=13800000001&pwd=abc123&appid=1", true},
-        {"type=1&name=13800000001&pwd=wrong&appid=1", false},
-        {"type=2&name=10001&pwd=saved-token-10001&appid=1", true},
-        {"type=2&name=10001&pwd=forged&appid=1", false},
-        {"type=3&name=-1&pwd=123456&appid=1", true},
-        {"type=3&name=-1&pwd=000000&appid=1", false},
-        {"type=5&name=xlcode&pwd=1&appid=xl", true},
+        {"type=0&name=wxcode&pwd=1&appid=wxapp", true},       {"type=1&name=13800000001&pwd=abc123&appid=1", true},
+        {"type=1&name=13800000001&pwd=wrong&appid=1", false}, {"type=2&name=10001&pwd=saved-token-10001&appid=1", true},
+        {"type=2&name=10001&pwd=forged&appid=1", false},      {"type=3&name=-1&pwd=123456&appid=1", true},
+        {"type=3&name=-1&pwd=000000&appid=1", false},         {"type=5&name=xlcode&pwd=1&appid=xl", true},
     };
     for (const auto& [query, ok] : kinds) {
         auto r = login(query);
@@ -174,7 +168,8 @@ TEST_F(StandInHall, LoginKindsProbeAndDomainTest) {
     }
     // A token handed out by one login logs in by itself next time.
     auto first = login("type=1&name=13800000002&pwd=def456&appid=1");
-    EXPECT_EQ(login("type=2&name=10002&pwd=" + first["data"]["token"].get<std::string>() + "&appid=1")["success"], true);
+    EXPECT_EQ(login("type=2&name=10002&pwd=" + first["data"]["token"].get<std::string>() + "&appid=1")["success"],
+              true);
 
     EXPECT_EQ(LocalHall::fetch("http://" + hall->webHost() + "/mirelan/i/appinterface/user-login?type=4").status, 200);
     auto test = LocalHall::fetch("http://" + hall->webHost() + "/mirelan/i/appinterface/test");
@@ -182,7 +177,8 @@ TEST_F(StandInHall, LoginKindsProbeAndDomainTest) {
 }
 
 TEST_F(StandInHall, FailureFormsAreChosenByTests) {
-    const std::string url = "http://" + hall->webHost() + "/mirelan/i/appinterface/user-login?type=3&name=-1&pwd=123456&appid=1";
+    const std::string url = "http://" + hall->webHost() +
+                            "/mirelan/i/appinterface/user-login?type=3&name=-1&pwd=123456&appid=1";
     struct Form {
         const char* mode;
         long status;
@@ -241,7 +237,8 @@ TEST_F(StandInHall, GreetingHeartbeatGateLoginAndAccount) {
 
 TEST_F(StandInHall, FurtherRequestsAreAnsweredFromTheDataSet) {
     auto p = loggedIn();
-    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL, encode("ReqGetGameZoneDetail", {{"gameId", 8857}, {"roomType", 2}}));
+    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL,
+            encode("ReqGetGameZoneDetail", {{"gameId", 8857}, {"roomType", 2}}));
     auto f = p->next();
     ASSERT_TRUE(f);
     ASSERT_EQ(f->id, CMD::GATE_SERVER::RES_GET_GAMEZONE_DETAIL);
@@ -250,7 +247,8 @@ TEST_F(StandInHall, FurtherRequestsAreAnsweredFromTheDataSet) {
     EXPECT_EQ(v["timesInfos"].size(), 3u);
     EXPECT_EQ(v["logicDetails"][0]["safeIpAndPortDetails"][0]["evironment"], "product");
 
-    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL, encode("ReqGetGameZoneDetail", {{"gameId", 1}, {"roomType", 2}}));
+    p->send(CMD::GATE_SERVER::REQ_GET_GAMEZONE_DETAIL,
+            encode("ReqGetGameZoneDetail", {{"gameId", 1}, {"roomType", 2}}));
     f = p->next();
     ASSERT_TRUE(f);
     EXPECT_EQ(decode("ResGetGameZoneDetail", f->body)["result"]["success"], false);
@@ -291,7 +289,8 @@ TEST_F(StandInHall, FaultModes) {
         auto f = p->next();
         ASSERT_TRUE(f);
         EXPECT_EQ(f->id, CMD::GATE_SERVER::RES_NOTIFY_BROAD_PLAT_MARQUEE);
-        EXPECT_EQ(decode("ResNotifyBroadPlatMarquee", f->body), (eng::Value{{"msg", "本地跑马灯，分片发送"}, {"count", 2}}));
+        EXPECT_EQ(decode("ResNotifyBroadPlatMarquee", f->body),
+                  (eng::Value{{"msg", "本地跑马灯，分片发送"}, {"count", 2}}));
         EXPECT_GT(p->reads, 3);
         hall->control("tcp?fault=whole");
     }

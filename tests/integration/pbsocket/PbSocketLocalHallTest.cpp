@@ -33,8 +33,8 @@ protected:
             EXPECT_TRUE(st.ok) << st.error;
         }
     } setup;
-    std::unique_ptr<testsupport::LocalHall> hall =
-        std::make_unique<testsupport::LocalHall>(std::vector<std::string>{"--heartbeat-ms", "1000", "--quiet"});
+    std::unique_ptr<testsupport::LocalHall> hall = std::make_unique<testsupport::LocalHall>(
+        std::vector<std::string>{"--heartbeat-ms", "1000", "--quiet"});
     EventLog log;
     std::shared_ptr<PbSocket> sock = std::make_shared<PbSocket>();
 
@@ -56,7 +56,8 @@ protected:
         return done && done();
     }
     bool waitFor(const Command& cmd, int count = 1) {
-        return pump(4, [&] { return log.count(cmd) >= count; }, 1);
+        return pump(
+            4, [&] { return log.count(cmd) >= count; }, 1);
     }
     bool control(const std::string& request, const std::string& body = {}) {
         return hall->control(request, body)["ok"] == true;

@@ -7,11 +7,11 @@
 #include "client/base/SocketBase.h"
 
 struct ScriptedPipe {
-    std::string inbox;      // arrived, not yet read
-    std::string sent;       // everything the client managed to send
+    std::string inbox;                         // arrived, not yet read
+    std::string sent;                          // everything the client managed to send
     std::size_t capacity = std::string::npos;  // per send call
-    std::string sendError;  // non-empty: the next send fails with it
-    std::string recvError;  // non-empty: the next receive fails with it
+    std::string sendError;                     // non-empty: the next send fails with it
+    std::string recvError;                     // non-empty: the next receive fails with it
     std::string ip;
     int port = 0;
     int connects = 0;

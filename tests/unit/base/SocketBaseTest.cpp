@@ -51,7 +51,9 @@ std::string rawHeader(std::uint32_t id, std::uint32_t total) {
 
 TEST(SocketFrame, EncodesBigEndianIdAndTotalLength) {
     const std::string f = socketframe::encode(0x01020304u, "ab");
-    EXPECT_EQ(f, std::string("\x01\x02\x03\x04\x00\x00\x00\x0a" "ab", 10));
+    EXPECT_EQ(f, std::string("\x01\x02\x03\x04\x00\x00\x00\x0a"
+                             "ab",
+                             10));
     EXPECT_EQ(socketframe::encode(100001, "").size(), 8u);
     EXPECT_EQ(socketframe::getU32(std::string_view("\xff\x00\x00\x01", 4)), 0xff000001u);
 }
@@ -61,15 +63,21 @@ TEST(SocketFrame, EncodesBigEndianIdAndTotalLength) {
 TEST_F(SocketBaseTest, ReassemblesFramesWhateverTheSplitPoints) {
     const std::string bodyA = "hello";
     const std::string bodyC(300, 'c');
-    const std::string stream =
-        socketframe::encode(1, bodyA) + socketframe::encode(2, "") + socketframe::encode(3, bodyC);
+    const std::string stream = socketframe::encode(1, bodyA) + socketframe::encode(2, "") +
+                               socketframe::encode(3, bodyC);
     const std::size_t endA = 13, endB = 21, endC = stream.size();
 
     const std::vector<std::vector<std::size_t>> splits = {
-        {},                        // everything in one read
-        {1}, {3}, {4}, {5}, {7}, {8}, {9},  // inside the first header and at the body start
-        {13},                      // exactly between frames
-        {8, 100, 200, 250},        // header in one tick, the last body over several
+        {},  // everything in one read
+        {1},
+        {3},
+        {4},
+        {5},
+        {7},
+        {8},
+        {9},                 // inside the first header and at the body start
+        {13},                // exactly between frames
+        {8, 100, 200, 250},  // header in one tick, the last body over several
         {2, 6, 12, 14, 20, 22, 30},
     };
     for (const auto& cuts : splits) {

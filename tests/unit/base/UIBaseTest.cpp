@@ -59,12 +59,16 @@ TEST_F(WindowBase, AWindowThatClosesTheOneBelowItStopsItsDelivery) {
 TEST_F(WindowBase, HttpAnswersAfterExitAreDropped) {
     auto* w = open("w");
     int ok = 0, fail = 0;
-    w->sendGetHttp("http://h/a?x=1", [&](const std::string&) { ++ok; }, [&](const eng::HttpResponse&) { ++fail; });
-    w->sendGetHttp("http://h/b", [&](const std::string&) { ++ok; }, [&](const eng::HttpResponse& r) {
-        ++fail;
-        EXPECT_EQ(r.status, 207);
-    });
-    w->sendGetHttp("http://h/c", [&](const std::string&) { ++ok; }, [&](const eng::HttpResponse&) { ++fail; });
+    w->sendGetHttp(
+        "http://h/a?x=1", [&](const std::string&) { ++ok; }, [&](const eng::HttpResponse&) { ++fail; });
+    w->sendGetHttp(
+        "http://h/b", [&](const std::string&) { ++ok; },
+        [&](const eng::HttpResponse& r) {
+            ++fail;
+            EXPECT_EQ(r.status, 207);
+        });
+    w->sendGetHttp(
+        "http://h/c", [&](const std::string&) { ++ok; }, [&](const eng::HttpResponse&) { ++fail; });
     ASSERT_EQ(http->requests().size(), 3u);
     http->reply(http->requests()[0].id, 206, "body");
     http->reply(http->requests()[1].id, 207);
@@ -80,10 +84,13 @@ TEST_F(WindowBase, HttpAnswersAfterExitAreDropped) {
 TEST_F(WindowBase, TransportFailuresReachTheFailureCallback) {
     auto* w = open("w");
     int fail = 0;
-    w->sendPostHttp("http://h/p", {}, [&](const eng::HttpResponse& r) {
-        ++fail;
-        EXPECT_FALSE(r.completed);
-    }, "a=1");
+    w->sendPostHttp(
+        "http://h/p", {},
+        [&](const eng::HttpResponse& r) {
+            ++fail;
+            EXPECT_FALSE(r.completed);
+        },
+        "a=1");
     http->failTransport(http->requests()[0].id, "time-out");
     http->poll();
     EXPECT_EQ(fail, 1);

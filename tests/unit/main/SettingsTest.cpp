@@ -18,13 +18,17 @@ TEST(Settings, FileValuesLayOverTheBuildDefaults) {
 }
 
 TEST(Settings, BadValuesAreReportedByKey) {
-    struct Case { const char* json; const char* error; };
+    struct Case {
+        const char* json;
+        const char* error;
+    };
     const Case cases[] = {
         {R"([1])", "settings: not a JSON object"},
         {R"({"ossDomainNames": "h"})", "settings: bad value for \"ossDomainNames\""},
         {R"({"httpConnectTimeoutMs": 0})", "settings: bad value for \"httpConnectTimeoutMs\""},
         {R"({"platform": "beos"})", "settings: unknown platform \"beos\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(config::settingsFromValue(eng::Value::parse(c.json)).error, c.error) << c.json;
+    for (const auto& c : cases)
+        EXPECT_EQ(config::settingsFromValue(eng::Value::parse(c.json)).error, c.error) << c.json;
     EXPECT_NE(config::loadSettingsFile("/nonexistent/settings.json").error, "");
 }

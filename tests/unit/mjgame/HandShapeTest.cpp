@@ -40,8 +40,8 @@ TEST(HandShape, LimitPerKindAndValuesThatAreNoTiles) {
     const std::vector<Case> cases{
         {{11, 11, 11, 11}, 4, true},
         {{11, 11, 11, 11, 11}, 4, false},
-        {{47, 47, 47, 47, 47}, 4, false},   // honours, in the high bits of their word
-        {std::vector<int>(15, 29), 6, false},   // 15 of a kind in the first block
+        {{47, 47, 47, 47, 47}, 4, false},      // honours, in the high bits of their word
+        {std::vector<int>(15, 29), 6, false},  // 15 of a kind in the first block
         {std::vector<int>(16, 29), 6, false},
         // six of a kind, then more values: the later blocks start from the counts so far
         {{33, 33, 33, 33, 33, 33, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26}, 6, true},
@@ -50,15 +50,13 @@ TEST(HandShape, LimitPerKindAndValuesThatAreNoTiles) {
         {{}, 0, true},
         {{11, 10}, 4, false},
         {{11, 48}, 4, false},
-        {{11, 75}, 4, false},   // 75 shares its low six bits with a tile
+        {{11, 75}, 4, false},  // 75 shares its low six bits with a tile
         {{11, -53}, 4, false},
     };
     for (const auto& c : cases) {
         const auto s = count(c.values, c.limit);
         EXPECT_EQ(s.has_value(), c.counted) << "case of " << c.values.size() << " values, limit " << c.limit;
-        if (s) {
-            EXPECT_EQ(s->size(), static_cast<int>(c.values.size()));
-        }
+        if (s) { EXPECT_EQ(s->size(), static_cast<int>(c.values.size())); }
     }
 }
 

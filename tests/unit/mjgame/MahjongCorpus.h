@@ -11,8 +11,8 @@
 namespace mjcorpus {
 
 struct Hand {
-    MjTiles kinds;       // tile kinds; the wild tiles among them are of the kind in ghosts
-    MjTiles ghosts;      // empty when the hand has no wild tiles
+    MjTiles kinds;   // tile kinds; the wild tiles among them are of the kind in ghosts
+    MjTiles ghosts;  // empty when the hand has no wild tiles
 };
 
 // Own generator so the corpus is the same with every standard library.
@@ -114,10 +114,8 @@ private:
         while (static_cast<int>(full.size()) < n + 1) {
             if (++guard > 1000) return false;
             int t = allKinds()[_rng.below(34)];
-            if (t < 40 && t % 10 <= 7 && _rng.below(2) == 0)
-                take({t, t + 1, t + 2});
-            else
-                take({t, t, t});
+            if (t < 40 && t % 10 <= 7 && _rng.below(2) == 0) take({t, t + 1, t + 2});
+            else take({t, t, t});
         }
         while (static_cast<int>(full.size()) > n) full.erase(full.begin() + _rng.below(static_cast<int>(full.size())));
         for (int k : full)

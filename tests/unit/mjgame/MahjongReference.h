@@ -178,10 +178,8 @@ public:
         MjTiles missing;
         for (int o : kOrphans) {
             auto it = std::find(list.begin(), list.end(), o);
-            if (it == list.end())
-                missing.push_back(o);
-            else
-                list.erase(it);
+            if (it == list.end()) missing.push_back(o);
+            else list.erase(it);
         }
         if (missing.empty()) return MjTiles(kOrphans.begin(), kOrphans.end());
         if (missing.size() == 1 && list.size() == 1 &&
@@ -212,8 +210,8 @@ public:
         return result;
     }
 
-    std::vector<BetCanTing> getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
-                                            const MjTiles& rules, bool isKind) const override {
+    std::vector<BetCanTing> getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
+                                            bool isKind) const override {
         MjTiles kinds;
         for (int v : hand) {
             int k = isKind ? v : changeTileNum(v);

@@ -36,7 +36,7 @@ TEST(HandTests, PengPengHu) {
     const MjTiles hand{11, 11, 11, 22, 22, 22, 33, 33, 33, 41, 41, 41, 45, 45};
     MjTiles copy = hand;
     EXPECT_TRUE(mj.checkPengPengHu(copy, {}, {}));
-    EXPECT_EQ(copy, (MjTiles{45, 45}));   // sorted and stripped in place
+    EXPECT_EQ(copy, (MjTiles{45, 45}));  // sorted and stripped in place
     copy = hand;
     EXPECT_FALSE(mj.checkPengPengHu(copy, {{12, 13, 14}}, {12, 13, 14}));
     copy = hand;
@@ -89,9 +89,9 @@ TEST(HandTests, ThreeBasicConditions) {
         return mj.checkTilesIndex(hand, ms, flat, counts);
     };
     EXPECT_TRUE(check({11, 12, 13, 22, 23, 24, 32, 33, 34, 35, 35, 35, 36, 36}, {}));
-    EXPECT_FALSE(check({12, 13, 14, 22, 23, 24, 32, 33, 34, 35, 35, 35, 36, 36}, {}));   // no terminal
-    EXPECT_FALSE(check({11, 12, 13, 22, 23, 24, 22, 23, 24, 25, 25, 25, 26, 26}, {}));   // two suits
-    EXPECT_TRUE(check({11, 11, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 19, 19}, {}));    // one suit
+    EXPECT_FALSE(check({12, 13, 14, 22, 23, 24, 32, 33, 34, 35, 35, 35, 36, 36}, {}));  // no terminal
+    EXPECT_FALSE(check({11, 12, 13, 22, 23, 24, 22, 23, 24, 25, 25, 25, 26, 26}, {}));  // two suits
+    EXPECT_TRUE(check({11, 11, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 19, 19}, {}));   // one suit
     // no pung among the hand: a pung meld, a dragon pair or seven pairs give it
     EXPECT_FALSE(check({11, 12, 13, 22, 23, 24, 32, 33, 34, 36, 36}, {{31, 32, 33}}));
     EXPECT_TRUE(check({11, 12, 13, 22, 23, 24, 32, 33, 34, 36, 36}, {{37, 37, 37}}));
@@ -171,7 +171,7 @@ TEST(Rules258, Del258CanHu) {
     EXPECT_TRUE(mj.del258CanHu({12, 12, 13, 14, 15}, 10));
     EXPECT_TRUE(mj.del258CanHu({21, 22, 23, 28, 28}, 20));
     EXPECT_FALSE(mj.del258CanHu({11, 11, 12, 13, 14}, 10));
-    EXPECT_FALSE(mj.del258CanHu({12, 13, 14, 15, 16}, 10));   // one 2/5 each: never a pair
+    EXPECT_FALSE(mj.del258CanHu({12, 13, 14, 15, 16}, 10));  // one 2/5 each: never a pair
 }
 
 TEST(Rules258, DiscardRecordsThenTheOddTileOrEveryTile) {
@@ -216,10 +216,10 @@ TEST(RulesCzmj, EdgeWaitsWithTwoMarkers) {
 
 TEST(RulesCzmj, FiltersAndDiscards) {
     MahjongUtils mj;
-    EXPECT_EQ(mj.czmjBianTing({13, 17, 15}, {11, 12, 18, 19, 41, 41}), MjTiles{});   // rest not complete
+    EXPECT_EQ(mj.czmjBianTing({13, 17, 15}, {11, 12, 18, 19, 41, 41}), MjTiles{});  // rest not complete
     EXPECT_EQ(mj.czmjBianTing({13, 17}, {11, 12, 41, 41}), (MjTiles{13}));
     EXPECT_EQ(mj.czmjZuanTing({15, 13}, {14, 16, 41, 41}), (MjTiles{15}));
-    EXPECT_EQ(mj.czmjZuanTing({15}, {14, 14, 41, 41}), MjTiles{});                   // needs 14 and 16
+    EXPECT_EQ(mj.czmjZuanTing({15}, {14, 14, 41, 41}), MjTiles{});  // needs 14 and 16
 
     const auto twoChows = melds({{21, 22, 23}, {31, 32, 33}});
     auto bets = mj.czmjBetTing(codes({14, 16, 41, 41, 41, 45, 45, 47}), twoChows);

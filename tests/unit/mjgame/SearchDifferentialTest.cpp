@@ -29,14 +29,14 @@ bool solve(MjTiles list, int g, bool pairLeft) {
         int need = 0;
         for (int m : members) {
             auto it = std::find(rest.begin(), rest.end(), m);
-            if (it != rest.end())
-                rest.erase(it);
-            else
-                ++need;
+            if (it != rest.end()) rest.erase(it);
+            else ++need;
         }
         return need <= g && solve(rest, g - need, pairLeft && !usesPair);
     };
-    auto jokerOnly = [&](int jokers, bool usesPair) { return jokers <= g && solve(list, g - jokers, pairLeft && !usesPair); };
+    auto jokerOnly = [&](int jokers, bool usesPair) {
+        return jokers <= g && solve(list, g - jokers, pairLeft && !usesPair);
+    };
     if (pairLeft && (tryWith({t}, true) || jokerOnly(1, true))) return true;
     if (tryWith({t, t}, false) || jokerOnly(2, false)) return true;
     if (t < 40) {
@@ -55,7 +55,8 @@ bool solve(MjTiles list, int g, bool pairLeft) {
                 for (int b = 0; b < 2; ++b) {
                     if (mask & (1 << b)) {
                         auto it = std::find(rest.begin(), rest.end(), others[b]);
-                        if (it == rest.end()) ok = false; else rest.erase(it);
+                        if (it == rest.end()) ok = false;
+                        else rest.erase(it);
                     } else {
                         ++need;
                     }
@@ -90,9 +91,7 @@ void expectSoundSuperset(const MahjongUtils& mj, const MjTiles& kinds, const MjT
         with.push_back(c);
         std::sort(with.begin(), with.end());
         bool completes = solve(with, g, true);
-        if (completes) {
-            EXPECT_TRUE(contains(fast, c)) << "hand " << show(kinds) << " misses " << c;
-        }
+        if (completes) { EXPECT_TRUE(contains(fast, c)) << "hand " << show(kinds) << " misses " << c; }
         if (!completes && !sevenPairs && contains(fast, c))
             ADD_FAILURE() << "hand " << show(kinds) << " false wait " << c;
     }
@@ -108,10 +107,8 @@ TEST(SearchDifferential, ThirteenTileWaitsAgreeWithReference) {
             for (const MjTiles& rules : {MjTiles{}, MjTiles{2}}) {
                 MjTiles a = fast.getTingCards(h.kinds, h.ghosts, rules, true);
                 MjTiles b = ref.getTingCards(h.kinds, h.ghosts, rules, true);
-                if (wilds == 0)
-                    ASSERT_EQ(a, b) << "hand " << show(h.kinds);
-                else
-                    expectSoundSuperset(fast, h.kinds, h.ghosts, a, b, !rules.empty());
+                if (wilds == 0) ASSERT_EQ(a, b) << "hand " << show(h.kinds);
+                else expectSoundSuperset(fast, h.kinds, h.ghosts, a, b, !rules.empty());
             }
             if (wilds == 0) {
                 // Without the added tile the rules' own thirteen-orphans test is sound.
@@ -152,7 +149,8 @@ TEST(SearchDifferential, CodesGiveTheSameWaitsAsKinds) {
     MahjongUtils mj;
     for (const auto& h : mjcorpus::corpus(3, 20, 13, 1)) {
         MjTiles codes;
-        for (int k : h.kinds) codes.push_back(k > 40 ? 192 + k - 41 : (k / 10 == 3 ? 0 : k / 10 == 1 ? 64 : 128) + k % 10 - 1);
+        for (int k : h.kinds)
+            codes.push_back(k > 40 ? 192 + k - 41 : (k / 10 == 3 ? 0 : k / 10 == 1 ? 64 : 128) + k % 10 - 1);
         EXPECT_EQ(mj.getTingCards(codes, h.ghosts, {2}, false), mj.getTingCards(h.kinds, h.ghosts, {2}, true));
     }
 }

@@ -24,10 +24,10 @@ MjTiles kindsOf(const MahjongUtils& mj, const MjTiles& codes) {
 TEST(TileCodes, ConversionTable) {
     MahjongUtils mj;
     const std::vector<std::pair<int, int>> cases{
-        {0, 31}, {8, 39}, {64, 11}, {72, 19}, {128, 21}, {136, 29}, {192, 41}, {198, 47},
-        {16, 31}, {48, 31}, {88, 19}, {246, 47},                         // copy bits are not read
-        {9, 40}, {79, 26}, {143, 36},                                    // faces never sent
-        {199, 199}, {248, 248}, {249, 249}, {-1, -1}, {1000, 1000}, {11, 42}, {25, 40}};
+        {0, 31},    {8, 39},    {64, 11},   {72, 19}, {128, 21},    {136, 29}, {192, 41},
+        {198, 47},  {16, 31},   {48, 31},   {88, 19}, {246, 47},  // copy bits are not read
+        {9, 40},    {79, 26},   {143, 36},                        // faces never sent
+        {199, 199}, {248, 248}, {249, 249}, {-1, -1}, {1000, 1000}, {11, 42},  {25, 40}};
     for (auto [code, kind] : cases) EXPECT_EQ(mj.changeTileNum(code), kind) << code;
 }
 
@@ -53,7 +53,7 @@ TEST(TileCounts, KeysAndKinds) {
     EXPECT_FALSE(TileCounts::kindOfKey("t_20"));
     EXPECT_FALSE(TileCounts::kindOfKey("x_11"));
     c.add(19, 2);
-    c.add(99, 1);   // not a kind: ignored
+    c.add(99, 1);  // not a kind: ignored
     EXPECT_EQ(c.get("t_19"), 2);
     EXPECT_EQ(c.get("t_11"), 0);
     EXPECT_FALSE(c.get("t_99"));
@@ -111,7 +111,7 @@ TEST(HandOrder, SortCardHasGhostPutsWildTilesLast) {
     out.clear();
     mj.sortCardHasGhost(out, full, {31});
     ASSERT_EQ(out.size(), 14u);
-    EXPECT_EQ(out.front(), 6);     // 193 went from the front to the end
+    EXPECT_EQ(out.front(), 6);  // 193 went from the front to the end
     EXPECT_EQ(out[12], 16);
     EXPECT_EQ(out.back(), 193);
 
@@ -169,7 +169,7 @@ TEST(TileLists, RemoveStripAndMerge) {
     const std::vector<Case> cases{
         {{11, 11, 11, 12, 12}, {11}, {12, 12}},
         {{11, 11, 11, 11, 12}, {12}, {11, 12}},
-        {{11, 12, 11}, {11, 12, 11}, {11, 12, 11}},   // not adjacent
+        {{11, 12, 11}, {11, 12, 11}, {11, 12, 11}},  // not adjacent
         {{}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -226,9 +226,9 @@ TEST(Decompose, ToIncludeHandMeldsAndCounts) {
 TEST(Decompose, ToIncludeRejectsWhatCannotBeCounted) {
     MahjongUtils mj;
     EXPECT_FALSE(mj.decomposeTilesToInclude({"abc", 65}, {}));
-    EXPECT_FALSE(mj.decomposeTilesToInclude({199}, {}));          // no such tile
+    EXPECT_FALSE(mj.decomposeTilesToInclude({199}, {}));  // no such tile
     EXPECT_FALSE(mj.decomposeTilesToInclude({-1}, {}));
-    EXPECT_FALSE(mj.decomposeTilesToInclude({64}, {{}}));         // empty meld
+    EXPECT_FALSE(mj.decomposeTilesToInclude({64}, {{}}));  // empty meld
     EXPECT_FALSE(mj.decomposeTilesToInclude({64}, {{"x", 65}}));
 }
 
@@ -254,10 +254,9 @@ TEST(TileFaces, FramesAndIcons) {
     EXPECT_EQ(face.calls, (std::vector<std::string>{"sprite_value=mjgame/image/tile/zijia1_25.png",
                                                     "sprite_value=mjgame/image/tile/zijia1_47.png",
                                                     "sprite_icon=mjgame/image/mjIcon/sprite_icon2.png",
-                                                    "sprite_icon shown", "sprite_icon hidden",
-                                                    "sprite_icon hidden"}));
+                                                    "sprite_icon shown", "sprite_icon hidden", "sprite_icon hidden"}));
     face.calls.clear();
-    mj.setTileSprite(face, -1);    // no tile: the face is left alone
+    mj.setTileSprite(face, -1);  // no tile: the face is left alone
     mj.setTileSprite(face, 199);
     EXPECT_TRUE(face.calls.empty());
 }
@@ -269,7 +268,7 @@ TEST(CandidateList, PersistsOnTheGlobalObjectUntilReplaced) {
     // One wild tile and four complete groups: every candidate waits.
     MjTiles hand{11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 41, 41, 45};
     EXPECT_EQ(mahjongUtils.getTingCards(hand, {45}, {}, true), (MjTiles{11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(mahjongUtils.getTingCards(hand, {45}, {}, true).size(), 9u);   // still the same list
+    EXPECT_EQ(mahjongUtils.getTingCards(hand, {45}, {}, true).size(), 9u);  // still the same list
     mahjongUtils.setCardStore(saved);
     EXPECT_EQ(mahjongUtils.getTingCards(hand, {45}, {}, true), TileCounts::kinds());
 }

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(TileFaceNodeTest, CodeAndKindShowTheirFace) {
-    mahjongUtils.setTileSprite(*node, 128 + 32 + 4);   // a 25
+    mahjongUtils.setTileSprite(*node, 128 + 32 + 4);  // a 25
     EXPECT_TRUE(value->isFrameDisplayed(frames["mjgame/image/tile/zijia1_25.png"]));
     mahjongUtils.setTileSpriteWithNum(*node, 47);
     EXPECT_TRUE(value->isFrameDisplayed(frames["mjgame/image/tile/zijia1_47.png"]));

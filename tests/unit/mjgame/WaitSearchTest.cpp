@@ -25,12 +25,12 @@ TEST(WhileSelect, CompleteHandsPassAndAreEmptied) {
         EXPECT_TRUE(mj.whileSelect(list));
         EXPECT_TRUE(list.empty());
     }
-    const std::vector<MjTiles> fail{{11, 12, 13, 13}, {17, 18, 19, 21, 22}, {41, 42, 43}, {18, 19, 21},
-                                    {11}, {11, 11, 10}, {41, 41, 99}};
+    const std::vector<MjTiles> fail{{11, 12, 13, 13}, {17, 18, 19, 21, 22}, {41, 42, 43}, {18, 19, 21}, {11},
+                                    {11, 11, 10},     {41, 41, 99}};
     for (const MjTiles& list : fail) {
         MjTiles copy = list;
         EXPECT_FALSE(mj.whileSelect(copy));
-        EXPECT_EQ(copy, list);   // left as it came
+        EXPECT_EQ(copy, list);  // left as it came
     }
 }
 
@@ -130,11 +130,20 @@ TEST(CountingTest, Formulas) {
         bool pass;
     };
     const std::vector<Case> cases{
-        {{}, 2, true},          {{}, 1, false},         {{}, 0, false},
-        {{15}, 1, true},        {{15}, 0, false},       {{11, 11, 13, 14}, 1, true},
-        {{11, 13}, 2, false},   {{11, 13}, 3, true},    {{15, 16, 19}, 2, true},
-        {{15, 16, 19}, 1, false}, {{11, 11, 11, 11, 11}, 1, false}, {{41, 43, 45, 46, 47}, 1, false},
-        {{41, 41}, 0, true},    {{11, 13, 14}, 2, true},
+        {{}, 2, true},
+        {{}, 1, false},
+        {{}, 0, false},
+        {{15}, 1, true},
+        {{15}, 0, false},
+        {{11, 11, 13, 14}, 1, true},
+        {{11, 13}, 2, false},
+        {{11, 13}, 3, true},
+        {{15, 16, 19}, 2, true},
+        {{15, 16, 19}, 1, false},
+        {{11, 11, 11, 11, 11}, 1, false},
+        {{41, 43, 45, 46, 47}, 1, false},
+        {{41, 41}, 0, true},
+        {{11, 13, 14}, 2, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mj.checkLaiHu(c.list, c.wilds), c.pass) << ::testing::PrintToString(c.list) << " g" << c.wilds;
@@ -159,7 +168,7 @@ TEST(SevenPairs, UnpairedKindsAgainstWildTiles) {
     EXPECT_EQ(mj.ting7Dui({11, 11, 12, 13}, {}, {}, {}, {45}), (MjTiles{12, 13}));
     EXPECT_EQ(mj.ting7Dui({11, 12}, {}, {}, {}, {45, 45, 45}), kAllKinds);
     EXPECT_EQ(mj.ting7Dui({11, 12, 13}, {}, {}, {}, {}), MjTiles{});
-    EXPECT_EQ(mj.ting7Dui({11, 11, 11, 11, 12}, {}, {}, {}, {}), (MjTiles{12}));   // a four is two pairs
+    EXPECT_EQ(mj.ting7Dui({11, 11, 11, 11, 12}, {}, {}, {}, {}), (MjTiles{12}));  // a four is two pairs
 
     // The whole candidate list at once, nothing after it.
     MjTiles hand{11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 45, 45, 45};
@@ -213,8 +222,8 @@ TEST(Discards, RecordsInFirstSeenOrder) {
     auto records = mj.getBetTingTiles({11, 12, 13, 22, 23, 24, 31, 32, 33, 41, 41, 41, 42, 47}, {}, {}, true);
     EXPECT_EQ(records, (std::vector<BetCanTing>{{42, {47}}, {47, {42}}}));
     // codes, first seen order of the hand as given
-    auto fromCodes = mj.getBetTingTiles({198, 64, 65, 66, 129, 130, 131, 0, 1, 2, 192, 192 + 16, 192 + 32, 193},
-                                        {}, {}, false);
+    auto fromCodes = mj.getBetTingTiles({198, 64, 65, 66, 129, 130, 131, 0, 1, 2, 192, 192 + 16, 192 + 32, 193}, {}, {},
+                                        false);
     EXPECT_EQ(fromCodes, (std::vector<BetCanTing>{{47, {42}}, {42, {47}}}));
     // seven pairs apply to the 13 tiles left after a discard
     auto pairs = mj.getBetTingTiles({11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 45}, {}, {2}, true);

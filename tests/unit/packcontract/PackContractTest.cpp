@@ -181,8 +181,7 @@ TEST_F(PackContract, GameWaitLayerSuppliesItsSocketAndAddresses) {
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(hooks->socketId(), 7);
     EXPECT_EQ(hooks->socketType(), 1);
-    EXPECT_EQ(hooks->arrIpAndPort(),
-              (std::vector<IpAndPort>{{"127.0.0.1", 9001, 0}, {"127.0.0.2", 9003, 80}}));
+    EXPECT_EQ(hooks->arrIpAndPort(), (std::vector<IpAndPort>{{"127.0.0.1", 9001, 0}, {"127.0.0.2", 9003, 80}}));
     ASSERT_NE(hooks->pbSocket(), nullptr);
     EXPECT_EQ(GameManager::Instance().getSocket(7), hooks->pbSocket());
 
@@ -233,9 +232,8 @@ TEST_F(PackContract, GameTableRunsItsHooksInOrderAndMapsSeats) {
         int players, self, server, view;
     };
     const std::vector<Case> cases = {
-        {4, 2, 2, 1}, {4, 2, 3, 2}, {4, 2, 0, 3}, {4, 2, 1, 4},
-        {3, 1, 0, 3}, {2, 1, 0, 3}, {2, 0, 0, 1},
-        {4, -1, 0, 1},  // own seat not known yet
+        {4, 2, 2, 1}, {4, 2, 3, 2},  {4, 2, 0, 3}, {4, 2, 1, 4},
+        {3, 1, 0, 3}, {2, 1, 0, 3},  {2, 0, 0, 1}, {4, -1, 0, 1},  // own seat not known yet
         {4, 0, 4, 0}, {4, 0, -1, 0},
     };
     for (const auto& c : cases) {

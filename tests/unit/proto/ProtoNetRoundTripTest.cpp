@@ -1,9 +1,9 @@
 // Every ProtoNet message through both codecs: the stand-ins' generated classes and the
 // client's descriptor-set codec must agree on every field, and unset fields stay absent.
-#include <gtest/gtest.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/util/message_differencer.h>
+#include <gtest/gtest.h>
 
 #include "ProtoNet.pb.h"
 #include "engine/platform/ProtoCodec.h"
@@ -34,18 +34,14 @@ void fill(pb::Message& m, int depth) {
             using FD = pb::FieldDescriptor;
             const bool rep = f->is_repeated();
             switch (f->cpp_type()) {
-                case FD::CPPTYPE_INT32:
-                    rep ? r->AddInt32(&m, f, -n - k) : r->SetInt32(&m, f, -n);
-                    break;
+                case FD::CPPTYPE_INT32: rep ? r->AddInt32(&m, f, -n - k) : r->SetInt32(&m, f, -n); break;
                 case FD::CPPTYPE_INT64: {
                     // Past 2^53, so a double on the way would show.
                     const std::int64_t big = (std::int64_t{1} << 60) + n + k;
                     rep ? r->AddInt64(&m, f, big) : r->SetInt64(&m, f, big);
                     break;
                 }
-                case FD::CPPTYPE_BOOL:
-                    rep ? r->AddBool(&m, f, true) : r->SetBool(&m, f, true);
-                    break;
+                case FD::CPPTYPE_BOOL: rep ? r->AddBool(&m, f, true) : r->SetBool(&m, f, true); break;
                 case FD::CPPTYPE_STRING: {
                     const std::string s = "文字" + std::to_string(n) + "_" + std::to_string(k);
                     rep ? r->AddString(&m, f, s) : r->SetString(&m, f, s);
@@ -54,8 +50,7 @@ void fill(pb::Message& m, int depth) {
                 case FD::CPPTYPE_MESSAGE:
                     if (depth < 2) fill(rep ? *r->AddMessage(&m, f) : *r->MutableMessage(&m, f), depth + 1);
                     break;
-                default:
-                    ADD_FAILURE() << "field type not covered: " << f->full_name();
+                default: ADD_FAILURE() << "field type not covered: " << f->full_name();
             }
         }
     }
@@ -116,12 +111,11 @@ TEST(ProtoNet, FieldsTheClientLeavesOutStayAbsent) {
 }
 
 TEST(ProtoNet, WireNamesAreKeptAsWritten) {
-    for (auto [message, field] : {std::pair{"ProtoNet.ResConnectCreat", "heartbeartTime"},
-                                  std::pair{"ProtoNet.ReqChat", "chanel"},
-                                  std::pair{"ProtoNet.ReqGateLogin", "evironment"},
-                                  std::pair{"ProtoNet.SafeIpAndPort", "evironment"}}) {
-        auto enc = codec().encode(message, {{field, field == std::string("evironment") ? eng::Value("product")
-                                                                                       : eng::Value(3)}});
+    for (auto [message, field] :
+         {std::pair{"ProtoNet.ResConnectCreat", "heartbeartTime"}, std::pair{"ProtoNet.ReqChat", "chanel"},
+          std::pair{"ProtoNet.ReqGateLogin", "evironment"}, std::pair{"ProtoNet.SafeIpAndPort", "evironment"}}) {
+        auto enc = codec().encode(
+            message, {{field, field == std::string("evironment") ? eng::Value("product") : eng::Value(3)}});
         EXPECT_TRUE(enc.ok) << message << "." << field << ": " << enc.error;
     }
 }

@@ -5,14 +5,21 @@
 using namespace Utils::dataUtils;
 
 TEST(DataUtils, Utf8subFiltersBeforeCutting) {
-    struct Case { const char* text; int start, count; bool raw; const char* want; };
+    struct Case {
+        const char* text;
+        int start, count;
+        bool raw;
+        const char* want;
+    };
     const Case cases[] = {
         {"ab,c中文!", 2, 3, false, "bc中"},
         {"ab,c中文!", 2, 3, true, "b,c"},
-        {"a😀b é中", 1, 10, false, "ab中"},      // emoji, blank and other scripts dropped
-        {"abc", 3, 5, false, "c"},               // stops at the end
+        {"a😀b é中", 1, 10, false, "ab中"},  // emoji, blank and other scripts dropped
+        {"abc", 3, 5, false, "c"},          // stops at the end
         {"abc", 5, 2, false, ""},
-        {"\xff\x80" "a", 1, 2, false, "a"},      // malformed bytes dropped
+        {"\xff\x80"
+         "a",
+         1, 2, false, "a"},  // malformed bytes dropped
         {"中文字", 2, 1, true, "文"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8sub(c.text, c.start, c.count, c.raw), c.want) << c.text;

@@ -26,7 +26,8 @@ class Hub : public Fixture {
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        storeFile = (std::filesystem::temp_directory_path() / ("hubtest_" + std::to_string(::getpid()) + ".json")).string();
+        storeFile =
+            (std::filesystem::temp_directory_path() / ("hubtest_" + std::to_string(::getpid()) + ".json")).string();
         eng::UserDefault::instance().open(storeFile);
         for (const char* p : {"pdk/layer/PdkWaitLayer", "hall/HallScene", "app.views.LoginScene", "match.MatchScene"})
             registerRecording(p);
@@ -67,8 +68,11 @@ protected:
             if (o.path == "common/node/MsgTipsNode") v.push_back(o.info.get<std::string>());
         return v;
     }
+
 public:
-    eng::Value server(eng::Value safeIp) { return {{"isOpen", true}, {"safeIpAndPortDetails", {{{"safeIp", safeIp}}}}}; }
+    eng::Value server(eng::Value safeIp) {
+        return {{"isOpen", true}, {"safeIpAndPortDetails", {{{"safeIp", safeIp}}}}};
+    }
 
     std::string storeFile;
     gameConfig::Entries saved;
@@ -84,7 +88,7 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
         Command cmd;
         std::function<EventData(Hub&)> data;
         std::function<void()> state;
-        const char* opens;                     // module path, or "" for nothing
+        const char* opens;  // module path, or "" for nothing
         std::function<void(const eng::Value&)> check;
     };
     auto none = [](Hub&) { return EventData(); };
@@ -92,8 +96,12 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
     auto inHall = [] { DataManager::Instance().setGameId(gameConfig::gameId::HALL); };
     const std::vector<Case> cases = {
         {"lost hall connection", CMD::SOCKET::CONNECTION_LOST,
-         [](Hub&) { return EventData(eng::Value{{"id", 0}, {"type", 0}}); },
-         [] { DataManager::Instance().getSocketInfos()["game_0_0"] = eng::Value::array({{{"ip", "1.2.3.4"}}}); },
+         [](Hub&) {
+             return EventData(eng::Value{{"id", 0}, {"type", 0}});
+         },
+         [] {
+             DataManager::Instance().getSocketInfos()["game_0_0"] = eng::Value::array({{{"ip", "1.2.3.4"}}});
+         },
          "hall/HallWaitLayer",
          [](const eng::Value& i) {
              EXPECT_EQ(i["type"], 3);
@@ -101,7 +109,9 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
              EXPECT_EQ(i["arrSafeIps"][0]["ip"], "1.2.3.4");
          }},
         {"lost connection of the current game", CMD::SOCKET::CONNECTION_LOST,
-         [](Hub&) { return EventData(eng::Value{{"id", kGame}, {"type", kType}}); },
+         [](Hub&) {
+             return EventData(eng::Value{{"id", kGame}, {"type", kType}});
+         },
          [] {
              DataManager::Instance().setGameId(kGame);
              DataManager::Instance().getGameInfo()["playKey"] = "pk";
@@ -114,78 +124,157 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
              EXPECT_EQ(i["playKey"], "pk");
              EXPECT_TRUE(i["arrSafeIps"].is_array());
          }},
-        {"lost connection of another game", CMD::SOCKET::CONNECTION_LOST,
-         [](Hub&) { return EventData(eng::Value{{"id", kGame}, {"type", kType}}); }, inHall, "", {}},
-        {"lost connection of a game without configuration", CMD::SOCKET::CONNECTION_LOST,
-         [](Hub&) { return EventData(eng::Value{{"id", 12345}, {"type", 1}}); },
-         [] { DataManager::Instance().setGameId(12345); }, "", {}},
+        {"lost connection of another game",
+         CMD::SOCKET::CONNECTION_LOST,
+         [](Hub&) {
+             return EventData(eng::Value{{"id", kGame}, {"type", kType}});
+         },
+         inHall,
+         "",
+         {}},
+        {"lost connection of a game without configuration",
+         CMD::SOCKET::CONNECTION_LOST,
+         [](Hub&) {
+             return EventData(eng::Value{{"id", 12345}, {"type", 1}});
+         },
+         [] { DataManager::Instance().setGameId(12345); },
+         "",
+         {}},
         {"return to the hall", U::RETURN_HALL, none, inGame, "hall/HallScene",
          [](const eng::Value& i) { EXPECT_TRUE(i.is_null()); }},
-        {"kicked out", CMD::COMMON::RES_NOTIFY_BE_KICK_OUT, [](Hub&) { return EventData(RawBytes{}); }, {},
+        {"kicked out",
+         CMD::COMMON::RES_NOTIFY_BE_KICK_OUT,
+         [](Hub&) { return EventData(RawBytes{}); },
+         {},
          "common/layer/AlertLayer",
          [](const eng::Value& i) {
              EXPECT_EQ(i["msg"], "你已被挤下线？");
              EXPECT_EQ(i["cmdYes"], "USER_CANCLE");
              EXPECT_EQ(i["cmdNo"], "USER_CANCLE");
          }},
-        {"server alert 1001", CMD::COMMON::RES_NOTIFY_ALERT,
-         [](Hub&) { return EventData(body("ResNotifyAlert", {{"msg", "m"}, {"extendStr", "1001"}})); }, {},
+        {"server alert 1001",
+         CMD::COMMON::RES_NOTIFY_ALERT,
+         [](Hub&) {
+             return EventData(body("ResNotifyAlert", {{"msg", "m"}, {"extendStr", "1001"}}));
+         },
+         {},
          "common/layer/AlertLayer",
          [](const eng::Value& i) {
              EXPECT_EQ(i["cmdYes"], "RETURN_HALL");
              EXPECT_EQ(i["cmdNo"], "RETURN_HALL");
          }},
-        {"server alert other", CMD::COMMON::RES_NOTIFY_ALERT,
-         [](Hub&) { return EventData(body("ResNotifyAlert", {{"msg", "m"}, {"extendStr", "7"}})); }, {},
+        {"server alert other",
+         CMD::COMMON::RES_NOTIFY_ALERT,
+         [](Hub&) {
+             return EventData(body("ResNotifyAlert", {{"msg", "m"}, {"extendStr", "7"}}));
+         },
+         {},
          "common/layer/AlertLayer",
          [](const eng::Value& i) {
              EXPECT_TRUE(i["cmdYes"].is_null());
              EXPECT_TRUE(i["cmdNo"].is_null());
          }},
-        {"dissolution other type", CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
-         [](Hub&) { return EventData(body("ResNotifyDissolutionConnect", {{"type", 3}, {"msg", "bye"}})); }, {},
-         "common/layer/AlertLayer", [](const eng::Value& i) { EXPECT_EQ(i["cmdYes"], "RETURN_HALL"); }},
-        {"dissolution type 1 goes to the packs", CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
-         [](Hub&) { return EventData(body("ResNotifyDissolutionConnect", {{"type", 1}})); }, {}, "", {}},
-        {"enter match room", CMD::MATCH_SERVER::RES_NOTIFY_ENTER_MATCH,
-         [](Hub& h) {
-             return EventData(body("ResNotifyEnterMatch",
-                                   {{"gameId", kGame}, {"roomType", kType}, {"roomId", 77}, {"serverInfo", h.server("9.9.9.9")}}));
+        {"dissolution other type",
+         CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
+         [](Hub&) {
+             return EventData(body("ResNotifyDissolutionConnect", {{"type", 3}, {"msg", "bye"}}));
          },
-         {}, "pdk/layer/PdkWaitLayer",
+         {},
+         "common/layer/AlertLayer",
+         [](const eng::Value& i) { EXPECT_EQ(i["cmdYes"], "RETURN_HALL"); }},
+        {"dissolution type 1 goes to the packs",
+         CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
+         [](Hub&) {
+             return EventData(body("ResNotifyDissolutionConnect", {{"type", 1}}));
+         },
+         {},
+         "",
+         {}},
+        {"enter match room",
+         CMD::MATCH_SERVER::RES_NOTIFY_ENTER_MATCH,
+         [](Hub& h) {
+             return EventData(
+                 body("ResNotifyEnterMatch",
+                      {{"gameId", kGame}, {"roomType", kType}, {"roomId", 77}, {"serverInfo", h.server("9.9.9.9")}}));
+         },
+         {},
+         "pdk/layer/PdkWaitLayer",
          [](const eng::Value& i) {
              EXPECT_EQ(i["type"], 7);
              EXPECT_EQ(i["roomId"], 77);
              EXPECT_EQ(i["arrSafeIps"][0]["safeIpAndPortDetails"][0]["safeIp"], "9.9.9.9");
          }},
-        {"back to the old room", CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
+        {"back to the old room",
+         CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
          [](Hub& h) {
-             return EventData(body("ResNotifyChangeToOldRoom",
-                                   {{"gameId", kGame}, {"roomType", kType}, {"roomId", 5}, {"bestServerInfo", h.server("1.1.1.1")}}));
+             return EventData(body(
+                 "ResNotifyChangeToOldRoom",
+                 {{"gameId", kGame}, {"roomType", kType}, {"roomId", 5}, {"bestServerInfo", h.server("1.1.1.1")}}));
          },
-         {}, "pdk/layer/PdkWaitLayer", [](const eng::Value& i) { EXPECT_EQ(i["type"], 4); }},
-        {"old room of an unconfigured game", CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
-         [](Hub&) { return EventData(body("ResNotifyChangeToOldRoom", {{"gameId", 12345}, {"roomType", 1}})); }, {}, "",
+         {},
+         "pdk/layer/PdkWaitLayer",
+         [](const eng::Value& i) { EXPECT_EQ(i["type"], 4); }},
+        {"old room of an unconfigured game",
+         CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
+         [](Hub&) {
+             return EventData(body("ResNotifyChangeToOldRoom", {{"gameId", 12345}, {"roomType", 1}}));
+         },
+         {},
+         "",
          {}},
-        {"a body that does not decode", CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
-         [](Hub&) { return EventData(RawBytes{"\xff\xff\xff"}); }, {}, "", {}},
-        {"scene asked by a pack", U::GOTO_SCENE,
-         [](Hub&) { return EventData(eng::Value{{"sceneName", "match.MatchScene"}, {"data", {{"a", 1}}}}); }, {},
-         "match.MatchScene", [](const eng::Value& i) { EXPECT_EQ(i["a"], 1); }},
+        {"a body that does not decode",
+         CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
+         [](Hub&) { return EventData(RawBytes{"\xff\xff\xff"}); },
+         {},
+         "",
+         {}},
+        {"scene asked by a pack",
+         U::GOTO_SCENE,
+         [](Hub&) {
+             return EventData(eng::Value{{"sceneName", "match.MatchScene"}, {"data", {{"a", 1}}}});
+         },
+         {},
+         "match.MatchScene",
+         [](const eng::Value& i) { EXPECT_EQ(i["a"], 1); }},
         {"clipboard link in the hall", S::GET_SYSTEM_COPY,
-         [](Hub&) { return EventData(eng::Value{{"value", "mlink_8851_123456"}}); }, inHall, "game/layer/MWJoinRoom",
+         [](Hub&) {
+             return EventData(eng::Value{{"value", "mlink_8851_123456"}});
+         },
+         inHall, "game/layer/MWJoinRoom",
          [](const eng::Value& i) {
              EXPECT_EQ(i["gameId"], 8851);
              EXPECT_EQ(i["roomId"], "123456");
          }},
-        {"clipboard link in a game", S::GET_SYSTEM_COPY,
-         [](Hub&) { return EventData(eng::Value{{"value", "mlink_8851_123456"}}); }, inGame, "", {}},
-        {"clipboard link without a room", S::GET_SYSTEM_COPY,
-         [](Hub&) { return EventData(eng::Value{{"value", "mlink_8851"}}); }, inHall, "", {}},
-        {"deep link", S::MW_MSG, [](Hub&) { return EventData(eng::Value{{"gameId", 8851}, {"roomId", "42"}}); },
-         [] { DataManager::Instance().setGameId(gameConfig::gameId::NULL_); }, "game/layer/MWJoinRoom", {}},
-        {"download request", U::DOWNLOAD_GAME, [](Hub&) { return EventData(eng::Value(8852)); }, {},
-         "common/layer/DownGameLayer", [](const eng::Value& i) { EXPECT_EQ(i, 8852); }},
+        {"clipboard link in a game",
+         S::GET_SYSTEM_COPY,
+         [](Hub&) {
+             return EventData(eng::Value{{"value", "mlink_8851_123456"}});
+         },
+         inGame,
+         "",
+         {}},
+        {"clipboard link without a room",
+         S::GET_SYSTEM_COPY,
+         [](Hub&) {
+             return EventData(eng::Value{{"value", "mlink_8851"}});
+         },
+         inHall,
+         "",
+         {}},
+        {"deep link",
+         S::MW_MSG,
+         [](Hub&) {
+             return EventData(eng::Value{{"gameId", 8851}, {"roomId", "42"}});
+         },
+         [] { DataManager::Instance().setGameId(gameConfig::gameId::NULL_); },
+         "game/layer/MWJoinRoom",
+         {}},
+        {"download request",
+         U::DOWNLOAD_GAME,
+         [](Hub&) { return EventData(eng::Value(8852)); },
+         {},
+         "common/layer/DownGameLayer",
+         [](const eng::Value& i) { EXPECT_EQ(i, 8852); }},
         {"join by number without a club pack, game installed", CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM,
          [](Hub& h) {
              return EventData(body("ResJoinLogicGameRoom", {{"result", {{"success", true}}},
@@ -206,21 +295,60 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
              EXPECT_EQ(i["socketId"], 8848);
              EXPECT_EQ(i["roomId"], 9);
          }},
-        {"join refused", CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM,
-         [](Hub&) { return EventData(body("ResJoinLogicGameRoom", {{"result", {{"success", false}, {"msg", "no"}}}})); },
-         {}, "common/node/MsgTipsNode", [](const eng::Value& i) { EXPECT_EQ(i, "no"); }},
-        {"wechat error with a text", S::WCHAT_ERROR, [](Hub&) { return EventData(eng::Value{{"data", "ERROR_UNSUPPORT"}}); },
-         {}, "common/node/MsgTipsNode", [](const eng::Value& i) { EXPECT_EQ(i, "微信不支持"); }},
-        {"wechat error without a text", S::WCHAT_ERROR, [](Hub&) { return EventData(eng::Value{{"data", "NOPE"}}); }, {},
-         "", {}},
-        {"pay success", S::WECHAT_PAY, [](Hub&) { return EventData(eng::Value{{"errCode", 0}}); }, {},
-         "common/node/MsgTipsNode", [](const eng::Value& i) { EXPECT_EQ(i, "支付成功"); }},
-        {"pay error", S::WECHAT_PAY, [](Hub&) { return EventData(eng::Value{{"errCode", -2}}); }, {},
-         "common/node/MsgTipsNode", [](const eng::Value& i) { EXPECT_EQ(i, "支付出错：code--2"); }},
-        {"pay error without code", S::WECHAT_PAY, [](Hub&) { return EventData(eng::Value::object()); }, {},
-         "common/node/MsgTipsNode", [](const eng::Value& i) { EXPECT_EQ(i, "支付出错：code-unknown"); }},
-        {"match start without the match pack", CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START,
-         [](Hub&) { return EventData(body("ResNotifyFrameMatchStart", {{"matchId", 1}})); }, {}, "", {}},
+        {"join refused",
+         CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM,
+         [](Hub&) {
+             return EventData(body("ResJoinLogicGameRoom", {{"result", {{"success", false}, {"msg", "no"}}}}));
+         },
+         {},
+         "common/node/MsgTipsNode",
+         [](const eng::Value& i) { EXPECT_EQ(i, "no"); }},
+        {"wechat error with a text",
+         S::WCHAT_ERROR,
+         [](Hub&) {
+             return EventData(eng::Value{{"data", "ERROR_UNSUPPORT"}});
+         },
+         {},
+         "common/node/MsgTipsNode",
+         [](const eng::Value& i) { EXPECT_EQ(i, "微信不支持"); }},
+        {"wechat error without a text",
+         S::WCHAT_ERROR,
+         [](Hub&) {
+             return EventData(eng::Value{{"data", "NOPE"}});
+         },
+         {},
+         "",
+         {}},
+        {"pay success",
+         S::WECHAT_PAY,
+         [](Hub&) {
+             return EventData(eng::Value{{"errCode", 0}});
+         },
+         {},
+         "common/node/MsgTipsNode",
+         [](const eng::Value& i) { EXPECT_EQ(i, "支付成功"); }},
+        {"pay error",
+         S::WECHAT_PAY,
+         [](Hub&) {
+             return EventData(eng::Value{{"errCode", -2}});
+         },
+         {},
+         "common/node/MsgTipsNode",
+         [](const eng::Value& i) { EXPECT_EQ(i, "支付出错：code--2"); }},
+        {"pay error without code",
+         S::WECHAT_PAY,
+         [](Hub&) { return EventData(eng::Value::object()); },
+         {},
+         "common/node/MsgTipsNode",
+         [](const eng::Value& i) { EXPECT_EQ(i, "支付出错：code-unknown"); }},
+        {"match start without the match pack",
+         CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START,
+         [](Hub&) {
+             return EventData(body("ResNotifyFrameMatchStart", {{"matchId", 1}}));
+         },
+         {},
+         "",
+         {}},
         {"unknown command", Command("SOMETHING_ELSE"), none, {}, "", {}},
     };
     for (const auto& c : cases) {
@@ -258,8 +386,12 @@ TEST_F(Hub, BalanceRefreshOnlyForTheOwnUidButAlwaysTellsThePacks) {
     me->setGold(0);
     me->setRoomCard(0);
     auto account = [](long long uid) {
-        return body("ResGetAccountInfo",
-                    {{"accountInfo", {{"uid", uid}, {"counts", {{{"type", 1001}, {"count", 500}}, {{"type", 1002}, {"count", 7}}, {{"type", 1003}, {"count", 9}}}}}}});
+        return body(
+            "ResGetAccountInfo",
+            {{"accountInfo",
+              {{"uid", uid},
+               {"counts",
+                {{{"type", 1001}, {"count", 500}}, {{"type", 1002}, {"count", 7}}, {{"type", 1003}, {"count", 9}}}}}}});
     };
     events().clear();
     sendCustomEvt(CMD::GATE_SERVER::RES_GET_ACCOUNTINFO, account(44));
@@ -384,7 +516,8 @@ TEST_F(Hub, PushMessagesWaitForFocusAndOpenOnlyWebAddresses) {
     opened().clear();
     auto banner = payload(1, "https://example.org/b");
     banner["isFromNotification"] = false;
-    banner["payload"] = eng::Value{{"code", 1}, {"scope", 2}, {"title", "T"}, {"text", "X"}, {"data", "https://x"}}.dump();
+    banner["payload"] =
+        eng::Value{{"code", 1}, {"scope", 2}, {"title", "T"}, {"text", "X"}, {"data", "https://x"}}.dump();
     sendCustomEvt(S::RECEIVED_PAYLOAD, banner);
     const Opened* o = last("common.node.NotificationNode");
     ASSERT_NE(o, nullptr);
@@ -408,11 +541,16 @@ TEST_F(Hub, MatchPackGetsEveryEventAfterTheHub) {
     std::vector<std::string> seen;
     eng::Value joined;
     UiManager::Instance().MATCH = true;
-    UiManager::Instance().setMatchPack(MatchPackHooks{
-        [](const eng::Value&) { return eng::Value{{"name", "周赛"}}; },
-        [&](const eng::Value& id) { joined = id; },
-        [&](const Command& c, const EventData&) { seen.push_back(c.toString() + " after " + std::to_string(opened().size())); }});
-    sendCustomEvt(CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START, body("ResNotifyFrameMatchStart", {{"matchId", 5}}));
+    UiManager::Instance().setMatchPack(MatchPackHooks{[](const eng::Value&) {
+                                                          return eng::Value{{"name", "周赛"}};
+                                                      },
+                                                      [&](const eng::Value& id) { joined = id; },
+                                                      [&](const Command& c, const EventData&) {
+                                                          seen.push_back(c.toString() + " after " +
+                                                                         std::to_string(opened().size()));
+                                                      }});
+    sendCustomEvt(CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START,
+                  body("ResNotifyFrameMatchStart", {{"matchId", 5}}));
     const Opened* o = last("common/layer/AlertLayer");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->info["msg"], "比赛 周赛 已经开始，请立即加入吧！");
@@ -422,7 +560,8 @@ TEST_F(Hub, MatchPackGetsEveryEventAfterTheHub) {
     (void)alert;
     // The yes command joins the match.
     for (const auto& c : scene->getChildren())
-        if (auto* w = dynamic_cast<RecordingWindow*>(c.get()); w && w->yes.index() == 2) std::get<2>(w->yes)(eng::Value());
+        if (auto* w = dynamic_cast<RecordingWindow*>(c.get()); w && w->yes.index() == 2)
+            std::get<2>(w->yes)(eng::Value());
     EXPECT_EQ(joined, 5);
     // Entry to a frame match asks the hall connection.
     std::uint32_t sentId = 0;

@@ -14,9 +14,12 @@ TEST(UiManagerLogic, GridOfSevenRowsThreePerLineVertical) {
     auto g = gridGeometry(7, 3, 100, 50, Direction::VERTICAL);
     EXPECT_EQ(g.lines, 3);
     EXPECT_EQ(g.inner, eng::Size(300, 150));
-    struct Case { int i; int line, place; eng::Vec2 pos; };
-    const Case cases[] = {
-        {1, 1, 1, {50, 125}}, {3, 1, 3, {250, 125}}, {5, 2, 2, {150, 75}}, {7, 3, 1, {50, 25}}};
+    struct Case {
+        int i;
+        int line, place;
+        eng::Vec2 pos;
+    };
+    const Case cases[] = {{1, 1, 1, {50, 125}}, {3, 1, 3, {250, 125}}, {5, 2, 2, {150, 75}}, {7, 3, 1, {50, 25}}};
     for (const auto& c : cases) {
         auto cell = gridCell(c.i, 3, 100, 50, g.inner.height, Direction::VERTICAL);
         EXPECT_EQ(cell.line, c.line) << c.i;
@@ -92,7 +95,12 @@ TEST(UiManagerLogic, ClipboardLinks) {
 
 TEST(UiManagerLogic, PushDecisions) {
     const std::int64_t NUL = -1, HALL = 0, GAME = 8001;
-    struct Case { const char* payload; std::int64_t game; bool dropped; PushAction action; };
+    struct Case {
+        const char* payload;
+        std::int64_t game;
+        bool dropped;
+        PushAction action;
+    };
     const Case cases[] = {
         {R"({"gaming":1,"code":1})", GAME, true, PushAction::None},
         {R"({"gaming":1,"code":1})", HALL, false, PushAction::OpenUrl},
@@ -119,7 +127,11 @@ TEST(UiManagerLogic, PushDecisions) {
 namespace {
 // Holds the answers of fetchAll's requests so the test answers them in any order.
 struct PendingRequests {
-    struct Req { std::string url; std::function<void(const std::string&)> ok; std::function<void()> fail; };
+    struct Req {
+        std::string url;
+        std::function<void(const std::string&)> ok;
+        std::function<void()> fail;
+    };
     std::vector<Req> reqs;
     SendOne sender() {
         return [this](const std::string& url, std::function<void(const std::string&)> ok, std::function<void()> fail) {
@@ -133,7 +145,10 @@ TEST(UiManagerLogic, FetchAllAnswersOnceOutOfOrderWithAFailure) {
     PendingRequests p;
     int calls = 0;
     eng::Value got;
-    fetchAll({"u1", "u2", "u3"}, p.sender(), [&](const eng::Value& r) { ++calls; got = r; });
+    fetchAll({"u1", "u2", "u3"}, p.sender(), [&](const eng::Value& r) {
+        ++calls;
+        got = r;
+    });
     ASSERT_EQ(p.reqs.size(), 3u);
     p.reqs[2].ok(R"({"code":200})");
     p.reqs[0].fail();
@@ -157,7 +172,10 @@ TEST(UiManagerLogic, FetchAllWithDuplicatesOrNothingFinishesOnce) {
     EXPECT_EQ(calls, 1);
     int empty = 0;
     eng::Value r;
-    fetchAll({}, p.sender(), [&](const eng::Value& v) { ++empty; r = v; });
+    fetchAll({}, p.sender(), [&](const eng::Value& v) {
+        ++empty;
+        r = v;
+    });
     EXPECT_EQ(empty, 1);
     EXPECT_TRUE(r.is_object() && r.empty());
 }

@@ -40,9 +40,9 @@ TEST_F(Overlays, SpinnerTimeOutBelongsToItsOwnShowing) {
     step(1.0);
     ui().showWaitNode(false);
     EXPECT_EQ(spinner->getParent(), nullptr);
-    step(1.0);  // 2 s
+    step(1.0);                                    // 2 s
     EXPECT_EQ(ui().showWaitNode(true), spinner);  // the same kept node
-    step(4.9);  // 6.9 s: the first showing's 5 s have long passed
+    step(4.9);                                    // 6.9 s: the first showing's 5 s have long passed
     EXPECT_EQ(spinner->getParent(), scene.get());
     step(0.2);  // 7.1 s
     EXPECT_EQ(spinner->getParent(), nullptr);
@@ -86,9 +86,9 @@ TEST_F(Overlays, AlertReplacesTheSystemAlertAndCarriesItsCommands) {
     auto old = eng::Node::create();
     scene->addChild(old, 0, "sys_alert_view");
     int called = 0;
-    auto alert = ui().showAlert("msg", std::string("RETURN_HALL"),
-                                AlertCommand(std::function<void(const eng::Value&)>([&](const eng::Value&) { ++called; })),
-                                eng::Value(7), 3);
+    auto alert = ui().showAlert(
+        "msg", std::string("RETURN_HALL"),
+        AlertCommand(std::function<void(const eng::Value&)>([&](const eng::Value&) { ++called; })), eng::Value(7), 3);
     EXPECT_EQ(scene->getChildByName("sys_alert_view"), nullptr);
     ASSERT_EQ(opened().back().path, "common/layer/AlertLayer");
     const auto& info = opened().back().info;

@@ -29,7 +29,7 @@ TEST_F(Services, GridFillerPlacesCellsFromTheTopLeftAndMarksIdx) {
     ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(scroll->getInnerContainerSize(), eng::Size(300, 150));
     EXPECT_EQ(scroll->getChildrenCount(), 6u);
-    EXPECT_EQ(items[4], nullptr);  // the empty row leaves the middle cell of line 2 empty
+    EXPECT_EQ(items[4], nullptr);                           // the empty row leaves the middle cell of line 2 empty
     EXPECT_EQ(items[6]->getPosition(), eng::Vec2(50, 25));  // row 7: line 3, place 1, bottom left
     EXPECT_EQ(items[0]->getPosition(), eng::Vec2(50, 125));
     EXPECT_EQ(items[5]->getPosition(), eng::Vec2(250, 75));
@@ -85,7 +85,8 @@ TEST_F(Services, RichTextIsOneChildAndSignedNumbersPickTheirLabel) {
 TEST_F(Services, TaskQueueRunsOnTheDirectorsClockAndStopsItsTimer) {
     Log log;
     auto task = [&](const std::string& name) {
-        return std::function<void(const eng::Value&)>([&log, name](const eng::Value&) { log.push_back("start " + name); });
+        return std::function<void(const eng::Value&)>(
+            [&log, name](const eng::Value&) { log.push_back("start " + name); });
     };
     auto done = [&](const std::string& name) {
         return std::function<void(const QueueTask&)>([&log, name](const QueueTask&) { log.push_back("done " + name); });
@@ -103,8 +104,8 @@ TEST_F(Services, TaskQueueRunsOnTheDirectorsClockAndStopsItsTimer) {
     // Cancel the running head: its breakFunc, and the next starts; an owner that is gone drops its task.
     log.clear();
     auto owner = std::make_shared<int>(0);
-    int head = ui().queueRunner("c", 1, task("c1"), done("c1"), [&] { log.push_back("delete c1"); },
-                                [&] { log.push_back("break c1"); });
+    int head = ui().queueRunner(
+        "c", 1, task("c1"), done("c1"), [&] { log.push_back("delete c1"); }, [&] { log.push_back("break c1"); });
     ui().queueRunner("c", 1, task("c2"), done("c2"), {}, {}, std::weak_ptr<void>(owner));
     ui().queueRunner("c", 0, task("c3"), done("c3"));
     step(0.05);
@@ -153,7 +154,8 @@ TEST_F(Services, MultipleGetHttpAnswersOnceWhenEveryRequestHasAnswered) {
 TEST_F(Services, RequestExShowsOnlyTextMessages) {
     int ok = 0;
     auto send = [&](const char* body) {
-        Utils::utils::sendHpptRequestEx("http://h/rank", [&](const eng::Value&) { ++ok; }, {}, true);
+        Utils::utils::sendHpptRequestEx(
+            "http://h/rank", [&](const eng::Value&) { ++ok; }, {}, true);
         http->reply(http->last()->id, 200, body);
         http->poll();
     };
@@ -176,13 +178,16 @@ TEST_F(Services, RequestExShowsOnlyTextMessages) {
 
 TEST_F(Services, PlainSendersSplitOnTheStatus) {
     Log log;
-    Utils::utils::sendHpptRequest("http://h/a?token=secret", [&](const std::string& b) { log.push_back("ok " + b); },
-                                  [&](const eng::HttpResponse& r) { log.push_back("fail " + std::to_string(r.status)); });
-    Utils::utils::sendHpptRequest("http://h/b", [&](const std::string& b) { log.push_back("ok " + b); },
-                                  [&](const eng::HttpResponse& r) { log.push_back("fail " + std::to_string(r.status)); });
+    Utils::utils::sendHpptRequest(
+        "http://h/a?token=secret", [&](const std::string& b) { log.push_back("ok " + b); },
+        [&](const eng::HttpResponse& r) { log.push_back("fail " + std::to_string(r.status)); });
+    Utils::utils::sendHpptRequest(
+        "http://h/b", [&](const std::string& b) { log.push_back("ok " + b); },
+        [&](const eng::HttpResponse& r) { log.push_back("fail " + std::to_string(r.status)); });
     Utils::utils::sendHpptRequest("http://h/c");  // no callbacks: nothing happens
-    Utils::utils::sendHpptPostRequest("http://h/p", [&](const std::string& b) { log.push_back("post " + b); },
-                                      [&] { log.push_back("post failed"); }, "orderId=1");
+    Utils::utils::sendHpptPostRequest(
+        "http://h/p", [&](const std::string& b) { log.push_back("post " + b); }, [&] { log.push_back("post failed"); },
+        "orderId=1");
     http->reply(http->requests()[0].id, 206, "A");
     http->reply(http->requests()[1].id, 304);
     http->reply(http->requests()[2].id, 404);
@@ -241,9 +246,9 @@ TEST_F(Services, OpenShopAfterItsPrefetch) {
     ui().openShop(2, nullptr, UIBase::getSendFn());  // not registered yet: nothing
     EXPECT_TRUE(opened().empty());
     std::function<void(const eng::Value&)> finish;
-    ui().registerWindowDataFetch("hall/layer/ShopLayer", [&](UIBase*, const SendFn&, std::function<void(const eng::Value&)> done) {
-        finish = std::move(done);
-    });
+    ui().registerWindowDataFetch(
+        "hall/layer/ShopLayer",
+        [&](UIBase*, const SendFn&, std::function<void(const eng::Value&)> done) { finish = std::move(done); });
     ui().openShop(2, nullptr, UIBase::getSendFn());
     ASSERT_TRUE(finish);
     EXPECT_TRUE(opened().empty());
@@ -291,11 +296,12 @@ TEST_F(Services, StepperButtonRepeatsWhileHeldAndClamps) {
     scene->addChild(button);
     scene->addChild(label);
     int changes = 0;
-    Utils::utils::addAutoBtn(button.get(), label.get(), true, [&] { ++changes; }, std::nullopt, 10.0);
+    Utils::utils::addAutoBtn(
+        button.get(), label.get(), true, [&] { ++changes; }, std::nullopt, 10.0);
     auto& d = eng::Director::getInstance().getEventDispatcher();
     d.dispatchTouch(eng::EventTouch::Phase::Began, button->convertToWorldSpaceAR({0, 0}));
     EXPECT_EQ(label->getString(), "9");  // the first step at once
-    step(0.45);                           // two more steps, the last clamped to 10
+    step(0.45);                          // two more steps, the last clamped to 10
     d.dispatchTouch(eng::EventTouch::Phase::Ended, button->convertToWorldSpaceAR({0, 0}));
     EXPECT_EQ(label->getString(), "10");
     EXPECT_EQ(changes, 3);

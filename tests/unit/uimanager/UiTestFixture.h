@@ -68,7 +68,8 @@ class RecordingWait : public WaitBaseLayer {};
 
 inline void registerRecording(const std::string& path) {
     eng::ModuleRegistry::instance().registerModule(
-        path, [path](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
+        path,
+        [path](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
             opened().push_back({path, info});
             AppBase* const* a = std::any_cast<AppBase*>(&app);
             return ViewBase::create<RecordingWindow>(a ? *a : nullptr, name, info).view;

@@ -34,14 +34,22 @@ TEST_F(GameManagerTest, RegistryHoldsTheSeventeenGames) {
         const char* package;
     };
     const std::vector<Row> rows = {
-        {999998, "比赛场", "match"},           {999999, "俱乐部", "club"},
-        {gid::TLY, "Tessaly", "tessaly"},      {gid::TLYZONE, "Tessaly", "zaroderozuz"},
-        {gid::DDS, "动物园", "dds"},           {gid::PDK, "跑得快", "pdk"},
-        {gid::XUE_ZHAN_MJ, "四川麻将", "scmj"}, {gid::FIGHT_THE_LANDLORD, "斗地主", "landlords"},
-        {gid::YAO_DI_REN, "幺地人", "yaodiren"}, {gid::RC_MAJIANG, "荣昌麻将", "rcmj"},
-        {gid::YYMJ, "酉阳麻将", "yymj"},        {gid::YYHZ, "酉阳红中", "yyhz"},
-        {gid::DDH, "倒倒胡", "ddh"},            {gid::GZ, "拱猪", "gz"},
-        {gid::FIGHT14, "斗十四", "fight14"},    {gid::GAMJ, "广安麻将", "gamj"},
+        {999998, "比赛场", "match"},
+        {999999, "俱乐部", "club"},
+        {gid::TLY, "Tessaly", "tessaly"},
+        {gid::TLYZONE, "Tessaly", "zaroderozuz"},
+        {gid::DDS, "动物园", "dds"},
+        {gid::PDK, "跑得快", "pdk"},
+        {gid::XUE_ZHAN_MJ, "四川麻将", "scmj"},
+        {gid::FIGHT_THE_LANDLORD, "斗地主", "landlords"},
+        {gid::YAO_DI_REN, "幺地人", "yaodiren"},
+        {gid::RC_MAJIANG, "荣昌麻将", "rcmj"},
+        {gid::YYMJ, "酉阳麻将", "yymj"},
+        {gid::YYHZ, "酉阳红中", "yyhz"},
+        {gid::DDH, "倒倒胡", "ddh"},
+        {gid::GZ, "拱猪", "gz"},
+        {gid::FIGHT14, "斗十四", "fight14"},
+        {gid::GAMJ, "广安麻将", "gamj"},
         {gid::PSDSSC, "彭水斗十四", "psdss"},
     };
     ASSERT_EQ(rows.size(), 17u);

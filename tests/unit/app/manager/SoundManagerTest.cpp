@@ -64,7 +64,7 @@ TEST_F(SoundManagerTest, StoredVolumesWithDefaults) {
         float wantMusic, wantSound;
     };
     const std::vector<Case> cases = {
-        {nullptr, nullptr, 0.3f, 0.8f}, {"", "", 0.3f, 0.8f},     {"0", nullptr, 0.0f, 0.8f},
+        {nullptr, nullptr, 0.3f, 0.8f}, {"", "", 0.3f, 0.8f},       {"0", nullptr, 0.0f, 0.8f},
         {"0.5", "1", 0.5f, 1.0f},       {"loud", "x1", 0.3f, 0.8f}, {"1.5", "-2", 1.0f, 0.0f},
     };
     auto& store = eng::UserDefault::instance();

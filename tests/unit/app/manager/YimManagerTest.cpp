@@ -151,7 +151,8 @@ TEST_F(YimManagerTest, HostileVoiceTextsFailWithoutARequest) {
     for (const auto& t : texts) {
         SCOPED_TRACE(t);
         int fails = 0, ready = 0;
-        yim.playVoice(t, [&](double, const std::string&, const std::string&) { ++ready; }, [&] { ++fails; });
+        yim.playVoice(
+            t, [&](double, const std::string&, const std::string&) { ++ready; }, [&] { ++fails; });
         EXPECT_EQ(fails, 1);
         EXPECT_EQ(ready, 0);
     }
@@ -168,15 +169,16 @@ TEST_F(YimManagerTest, FailedDownloadOrConversionIsNeverReady) {
         bool convertWrites;
         int sdkResult;
     };
-    for (const Case& c : {Case{"server error", 500, true, 0}, Case{"transport", 0, true, 0},
-                          Case{"empty body", 200, true, 0}, Case{"conversion writes nothing", 200, false, 0},
-                          Case{"conversion refused", 200, true, 3}}) {
+    for (const Case& c :
+         {Case{"server error", 500, true, 0}, Case{"transport", 0, true, 0}, Case{"empty body", 200, true, 0},
+          Case{"conversion writes nothing", 200, false, 0}, Case{"conversion refused", 200, true, 3}}) {
         SCOPED_TRACE(c.name);
         sdk->convertWritesWav = c.convertWrites;
         sdk->result = c.sdkResult;
         int fails = 0, ready = 0;
-        yim.playVoice("req_9,http://voice.example/c.amr,3", [&](double, const std::string&, const std::string&) { ++ready; },
-                      [&] { ++fails; });
+        yim.playVoice(
+            "req_9,http://voice.example/c.amr,3", [&](double, const std::string&, const std::string&) { ++ready; },
+            [&] { ++fails; });
         const auto id = http->oldestPending();
         ASSERT_NE(id, 0u);
         if (c.status) http->reply(id, c.status, std::string(c.name) == std::string("empty body") ? "" : "AMRDATA");
@@ -192,13 +194,14 @@ TEST_F(YimManagerTest, DownloadedClipIsConvertedPlayedAndTheAmrRemoved) {
     loggedIn();
     double gotDuration = 0;
     std::string amr, wav;
-    yim.playVoice("req_7,http://voice.example/c.amr,2.5",
-                  [&](double d, const std::string& a, const std::string& w) {
-                      gotDuration = d;
-                      amr = a;
-                      wav = w;
-                  },
-                  [] { ADD_FAILURE() << "failed"; });
+    yim.playVoice(
+        "req_7,http://voice.example/c.amr,2.5",
+        [&](double d, const std::string& a, const std::string& w) {
+            gotDuration = d;
+            amr = a;
+            wav = w;
+        },
+        [] { ADD_FAILURE() << "failed"; });
     ASSERT_EQ(http->requests().size(), 1u);
     EXPECT_EQ(http->requests()[0].url, "http://voice.example/c.amr");
     http->reply(http->oldestPending(), 200, "AMRDATA");

@@ -54,9 +54,7 @@ TEST(GameConfigTable, IdsAndCodesKeepTheirConstraints) {
     auto c = GameConfig::build();
     std::set<int> ids;
     for (const auto& [name, id] : c.gameId) {
-        if (name != "NULL") {
-            EXPECT_TRUE(ids.insert(id).second) << name;
-        }
+        if (name != "NULL") { EXPECT_TRUE(ids.insert(id).second) << name; }
     }
     EXPECT_EQ(c.gameId.size(), 26u);
     EXPECT_EQ(c.gameId["HALL"], 0);
@@ -122,9 +120,8 @@ TEST(GameConfigAddresses, FillingThePlaceholders) {
 }
 
 TEST(GameConfigAddresses, SettingsOverridesPointEndpointsElsewhere) {
-    auto c = GameConfig::build({{"url", {{"url_test", "http://127.0.0.1:9/t"}}},
-                                {"share", {{"gameName", "x"}, {"bad", 3}}},
-                                {"nope", {}}});
+    auto c = GameConfig::build(
+        {{"url", {{"url_test", "http://127.0.0.1:9/t"}}}, {"share", {{"gameName", "x"}, {"bad", 3}}}, {"nope", {}}});
     EXPECT_EQ(c.url["url_test"], "http://127.0.0.1:9/t");
     EXPECT_EQ(c.share["gameName"], "x");
     EXPECT_EQ(c.share.count("bad"), 0u);

@@ -54,38 +54,92 @@ TEST_F(UtilsCallTest, EachCallInBothShapes) {
     const std::string s6 = std::string("(") + S + S + S + S + S + S + ")V";
     const std::vector<Case> cases = {
         {"initUtilsCall", [&] { uc.initUtilsCall(); }, "initUtilsCall", {1}, "(I)V", "initUtilsCall", {{"callback", 1}}},
-        {"wchatLogin", [&] { uc.wchatLogin(); }, "wchatLogin", {std::string("pqzt"), std::string("snsapi_userinfo")}, s2,
-         "wchatLogin", {{"gameName", "pqzt"}, {"scope", "snsapi_userinfo"}}},
-        {"wchatPay", [&] { uc.wchatPay("app", "nonce", "sig", "ts", "prepay", "mch"); }, "wchatPay",
+        {"wchatLogin",
+         [&] { uc.wchatLogin(); },
+         "wchatLogin",
+         {std::string("pqzt"), std::string("snsapi_userinfo")},
+         s2,
+         "wchatLogin",
+         {{"gameName", "pqzt"}, {"scope", "snsapi_userinfo"}}},
+        {"wchatPay",
+         [&] { uc.wchatPay("app", "nonce", "sig", "ts", "prepay", "mch"); },
+         "wchatPay",
          {std::string("app"), std::string("nonce"), std::string("sig"), std::string("ts"), std::string("prepay"),
           std::string("mch")},
-         s6, "wchatPay",
-         {{"appId", "app"}, {"nonce_str", "nonce"}, {"sign", "sig"}, {"timeStamp", "ts"}, {"prepay", "prepay"},
+         s6,
+         "wchatPay",
+         {{"appId", "app"},
+          {"nonce_str", "nonce"},
+          {"sign", "sig"},
+          {"timeStamp", "ts"},
+          {"prepay", "prepay"},
           {"mch_id", "mch"}}},
-        {"shearLink", [&] { uc.shearLink("http://a", "t", "d", 1); }, "shearLink",
-         {std::string("http://a"), std::string("t"), std::string("d"), 1}, s3i, "shearLink",
+        {"shearLink",
+         [&] { uc.shearLink("http://a", "t", "d", 1); },
+         "shearLink",
+         {std::string("http://a"), std::string("t"), std::string("d"), 1},
+         s3i,
+         "shearLink",
          {{"path", "http://a"}, {"title", "t"}, {"description", "d"}, {"scene", 1}}},
-        {"shareScene", [&] { uc.shareScene("share.png", "t", "d", 2); }, "shareScene",
-         {std::string("share.png"), std::string("t"), std::string("d"), 2}, s3i, "shareScene",
+        {"shareScene",
+         [&] { uc.shareScene("share.png", "t", "d", 2); },
+         "shareScene",
+         {std::string("share.png"), std::string("t"), std::string("d"), 2},
+         s3i,
+         "shareScene",
          {{"path", "share.png"}, {"title", "t"}, {"description", "d"}, {"scene", 2}}},
-        {"openApp", [&] { uc.openApp("pkg", "act"); }, "openApp", {std::string("pkg"), std::string("act")}, s2, "openApp",
+        {"openApp",
+         [&] { uc.openApp("pkg", "act"); },
+         "openApp",
+         {std::string("pkg"), std::string("act")},
+         s2,
+         "openApp",
          {{"openUrl", "pkg"}}},
-        {"systemCopy", [&] { uc.systemCopy("txt"); }, "systemCopy", {std::string("txt")}, std::string("(") + S + ")V",
-         "systemCopy", {{"str", "txt"}}},
-        {"getSystemCopy", [&] { uc.getSystemCopy(true); }, "getSystemCopy", {true}, "(Z)V", "getSystemCopy",
+        {"systemCopy",
+         [&] { uc.systemCopy("txt"); },
+         "systemCopy",
+         {std::string("txt")},
+         std::string("(") + S + ")V",
+         "systemCopy",
+         {{"str", "txt"}}},
+        {"getSystemCopy",
+         [&] { uc.getSystemCopy(true); },
+         "getSystemCopy",
+         {true},
+         "(Z)V",
+         "getSystemCopy",
          {{"isClear", true}}},
         {"location", [&] { uc.location(); }, "location", {}, "()V", "location", eng::Value::object()},
-        {"checkLoacationOpen", [&] { uc.checkLoacationOpen(); }, "checkLocationOpen", {}, "()V", "checkLocationOpen",
+        {"checkLoacationOpen",
+         [&] { uc.checkLoacationOpen(); },
+         "checkLocationOpen",
+         {},
+         "()V",
+         "checkLocationOpen",
          eng::Value::object()},
         {"getUUID", [&] { uc.getUUID(); }, "getUUID", {}, "()V", "getUUID", eng::Value::object()},
         {"xchatLogin", [&] { uc.xchatLogin(); }, "xchatLogin", {}, "()V", "xchatLogin", eng::Value::object()},
-        {"xchatShearLink", [&] { uc.xchatShearLink("p", "t", "d", "1", "1"); }, "xchatShearLink",
-         {std::string("p"), std::string("t"), std::string("d"), std::string("1"), std::string("1")}, s5,
-         "xchatShearLink", {{"path", "p"}, {"title", "t"}, {"description", "d"}, {"roomId", "1"}, {"roomToken", "1"}}},
-        {"xchatShareScene", [&] { uc.xchatShareScene("p"); }, "xchatShareScene", {std::string("p")},
-         std::string("(") + S + ")V", "xchatShareScene", {{"path", "p"}}},
+        {"xchatShearLink",
+         [&] { uc.xchatShearLink("p", "t", "d", "1", "1"); },
+         "xchatShearLink",
+         {std::string("p"), std::string("t"), std::string("d"), std::string("1"), std::string("1")},
+         s5,
+         "xchatShearLink",
+         {{"path", "p"}, {"title", "t"}, {"description", "d"}, {"roomId", "1"}, {"roomToken", "1"}}},
+        {"xchatShareScene",
+         [&] { uc.xchatShareScene("p"); },
+         "xchatShareScene",
+         {std::string("p")},
+         std::string("(") + S + ")V",
+         "xchatShareScene",
+         {{"path", "p"}}},
         {"getNetStatus", [&] { uc.getNetStatus(); }, "getNetStatus", {}, "()V", "getNetStatus", eng::Value::object()},
-        {"getBatteryValue", [&] { uc.getBatteryValue(); }, "getBatteryValue", {}, "()V", "getBatteryValue",
+        {"getBatteryValue",
+         [&] { uc.getBatteryValue(); },
+         "getBatteryValue",
+         {},
+         "()V",
+         "getBatteryValue",
          eng::Value::object()},
         {"getContacts", [&] { uc.getContacts(); }, "getContacts", {}, "()V", "getContacts", eng::Value::object()},
     };
@@ -124,8 +178,8 @@ TEST_F(UtilsCallTest, PlatformSpecificCalls) {
     EXPECT_TRUE(bridge->calls().empty());
     uc.openWchat();
     ASSERT_EQ(bridge->calls().size(), 1u);
-    EXPECT_EQ(android().args, (std::vector<NativeArg>{std::string("com.tencent.mm"),
-                                                      std::string("com.tencent.mm.ui.LauncherUI")}));
+    EXPECT_EQ(android().args,
+              (std::vector<NativeArg>{std::string("com.tencent.mm"), std::string("com.tencent.mm.ui.LauncherUI")}));
 
     eng::Platform::setTarget(eng::TargetPlatform::IPhone);
     bridge->clear();
@@ -143,12 +197,12 @@ TEST_F(UtilsCallTest, PlatformSpecificCalls) {
 TEST_F(UtilsCallTest, VersionGatesBeforeThePlatform) {
     struct Gate {
         std::optional<int> version;
-        int calls;   // of openApp, getGetuiClientId, checkLoacationOpen, xchatLogin, xchatShearLink, xchatShareScene
+        int calls;  // of openApp, getGetuiClientId, checkLoacationOpen, xchatLogin, xchatShearLink, xchatShareScene
         int toasts;
     };
     for (auto platform : {eng::TargetPlatform::IPhone, eng::TargetPlatform::Desktop}) {
-        for (const Gate& g : {Gate{3030, 0, 3}, Gate{3040, 1, 3}, Gate{3050, 2, 3}, Gate{3060, 6, 0},
-                              Gate{std::nullopt, 0, 3}}) {
+        for (const Gate& g :
+             {Gate{3030, 0, 3}, Gate{3040, 1, 3}, Gate{3050, 2, 3}, Gate{3060, 6, 0}, Gate{std::nullopt, 0, 3}}) {
             SCOPED_TRACE(std::to_string(g.version.value_or(-1)) + " " + eng::Platform::name(platform));
             eng::Platform::setTarget(platform);
             UtilsCall::setInstallVersion(g.version);

@@ -114,8 +114,9 @@ TEST_F(Stepper, ViewsFoundByModulePathIncludingCustomAndEditBox) {
         void virtual_Add() override { v *= 2; }
         std::optional<double> virtual_Get() const override { return v; }
     };
-    ItemSelectViewRegistry::instance().add("game/ui/DoublingView",
-                                           [](ItemSelectViewData d) { return ItemSelectViewInterfaceCtrl::onCreate<Doubling>(std::move(d)); });
+    ItemSelectViewRegistry::instance().add("game/ui/DoublingView", [](ItemSelectViewData d) {
+        return ItemSelectViewInterfaceCtrl::onCreate<Doubling>(std::move(d));
+    });
     ItemSelectCtrl::Config cfg;
     cfg.viewType = "CUSTOM";
     cfg.viewPath = "game.ui.DoublingView";

@@ -64,8 +64,8 @@ TEST_F(Selection, RadioSelectTicksOneBoxWithOrWithoutHooksAndReClickKeepsIt) {
     // A tap on the chosen box: the box reports unselected, the group ticks it again.
     tap({200, 300});
     EXPECT_EQ(ticks(boxes), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(owner->log, (std::vector<std::string>{"prev cb_2 " + std::to_string(kUnsel),
-                                                     "next cb_2 " + std::to_string(kUnsel)}));
+    EXPECT_EQ(owner->log,
+              (std::vector<std::string>{"prev cb_2 " + std::to_string(kUnsel), "next cb_2 " + std::to_string(kUnsel)}));
     EXPECT_EQ(clicks(), 1);
 
     // A tap on another box moves the choice.
@@ -73,8 +73,8 @@ TEST_F(Selection, RadioSelectTicksOneBoxWithOrWithoutHooksAndReClickKeepsIt) {
     tap({300, 300});
     EXPECT_EQ(ticks(boxes), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(radio->getSelectedIndex(), 3);
-    EXPECT_EQ(owner->log, (std::vector<std::string>{"prev cb_3 " + std::to_string(kSel),
-                                                     "next cb_3 " + std::to_string(kSel)}));
+    EXPECT_EQ(owner->log,
+              (std::vector<std::string>{"prev cb_3 " + std::to_string(kSel), "next cb_3 " + std::to_string(kSel)}));
 
     // A key naming no box empties the group and still is the choice.
     owner->log.clear();
@@ -103,8 +103,8 @@ TEST_F(Selection, RadioKeysMayBeTextsAndAGoneOwnerGetsNoHooks) {
 
 TEST_F(Selection, CheckBoxIndexTextsBothWays) {
     auto boxes = makeBoxes(5);
-    auto group = CheckBoxCtrl::onCreate({boxes, owner, bindCtrlHook(owner, &Owner::onPrev),
-                                         bindCtrlHook(owner, &Owner::onNext)});
+    auto group = CheckBoxCtrl::onCreate(
+        {boxes, owner, bindCtrlHook(owner, &Owner::onPrev), bindCtrlHook(owner, &Owner::onNext)});
     group->onEnter();
     EXPECT_EQ(group->getSelectedIndex(","), "");
 
@@ -118,12 +118,10 @@ TEST_F(Selection, CheckBoxIndexTextsBothWays) {
         std::vector<bool> ticked;
     };
     const std::vector<Case> cases = {
-        {"010304", "", 2, {true, false, true, true, false}},
-        {"1,x,4", ",", 0, {true, false, false, true, false}},
-        {"0103041", "", 2, {true, false, true, true, false}},  // the short rest is ignored
+        {"010304", "", 2, {true, false, true, true, false}},     {"1,x,4", ",", 0, {true, false, false, true, false}},
+        {"0103041", "", 2, {true, false, true, true, false}},     // the short rest is ignored
         {"2;;9;0;5", ";", 0, {false, true, false, false, true}},  // outside 1..5 skipped
-        {"25", "", 0, {false, true, false, false, true}},
-        {"", ",", 0, {false, false, false, false, false}},
+        {"25", "", 0, {false, true, false, false, true}},        {"", ",", 0, {false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         group->selectBtn(c.text, c.sep, c.width, true);

@@ -27,10 +27,11 @@ TEST_F(AlertTest, CommandsOfTheThreeKindsOnEachButton) {
             AlertLayer* alert = nullptr;
             auto command = [&]() -> AlertCommand {
                 if (kind == 0) return std::string("ALERT_PICKED");
-                if (kind == 1) return std::function<void(const eng::Value&)>([&](const eng::Value& v) {
-                    calls.push_back(v);
-                    onScreenDuringCall = alert && alert->getParent() == scene.get();
-                });
+                if (kind == 1)
+                    return std::function<void(const eng::Value&)>([&](const eng::Value& v) {
+                        calls.push_back(v);
+                        onScreenDuringCall = alert && alert->getParent() == scene.get();
+                    });
                 return {};
             };
             AlertCommand yes, no, close;

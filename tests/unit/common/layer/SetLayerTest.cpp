@@ -25,8 +25,8 @@ protected:
     // A press on the slider's bar at that percent.
     void slideTo(SetLayer* s, const char* name, float percent) {
         eng::Node* slider = child(s, name);
-        eng::Vec2 at = slider->convertToWorldSpace({slider->getContentSize().width * percent / 100,
-                                                    slider->getContentSize().height / 2});
+        eng::Vec2 at = slider->convertToWorldSpace(
+            {slider->getContentSize().width * percent / 100, slider->getContentSize().height / 2});
         touch(eng::EventTouch::Phase::Began, at);
         touch(eng::EventTouch::Phase::Ended, at);
     }
@@ -80,7 +80,8 @@ TEST_F(Settings, TheInvitationBoxIsStoredAndShownAgain) {
     tap(box);
     EXPECT_FALSE(box->isSelected());
     EXPECT_FALSE(box->getChildByName("img_p")->isVisible());
-    EXPECT_EQ(audio->journal(), std::vector<std::string>{"effect:" HALL_PACKAGE_DIR "/res/platfrom/sound/ui_click.mp3"});
+    EXPECT_EQ(audio->journal(),
+              std::vector<std::string>{"effect:" HALL_PACKAGE_DIR "/res/platfrom/sound/ui_click.mp3"});
     closeIt(s);
     EXPECT_FALSE(eng::UserDefault::instance().getBoolForKey("isAcceptInvitation", true));
 
@@ -96,7 +97,8 @@ TEST_F(Settings, LogoutAsksFirst) {
     step(0.5);
     auto* alert = onScene<AlertLayer>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(dynamic_cast<eng::Text*>(alert->_panel_content->getChildByName("txt_msg"))->getString(), "你确定注销吗？");
+    EXPECT_EQ(dynamic_cast<eng::Text*>(alert->_panel_content->getChildByName("txt_msg"))->getString(),
+              "你确定注销吗？");
     tap(alert->_panel_content->getChildByName("btn_no"));
     step(0.1);
     EXPECT_TRUE(sent.empty());
@@ -121,17 +123,17 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
     files.resetSearchPaths();
 
     const std::string md5 = "0123456789abcdef0123456789abcdef";
-    const std::string manifest = "return {res = {[\"res/a.png\"] = {\"" + md5 + "\", 3000000}}, src = {[\"src/b.lua\"] = {\"" +
-                                 md5 + "\", 355443}}}";
+    const std::string manifest = "return {res = {[\"res/a.png\"] = {\"" + md5 +
+                                 "\", 3000000}}, src = {[\"src/b.lua\"] = {\"" + md5 + "\", 355443}}}";
     ASSERT_TRUE(eng::FileUtils::writeFile(
         tmp + "/writable/" + LocalManifest::relativePath(config::settings().serverFileExtension), manifest));
     int repairs = 0;
-    eng::ModuleRegistry::instance().registerModule(
-        "common/layer/RepairLayer", [&](const std::any&, const std::string&, const eng::Value& info) {
-            ++repairs;
-            EXPECT_TRUE(info.is_null());
-            return eng::Node::create();
-        });
+    eng::ModuleRegistry::instance().registerModule("common/layer/RepairLayer",
+                                                   [&](const std::any&, const std::string&, const eng::Value& info) {
+                                                       ++repairs;
+                                                       EXPECT_TRUE(info.is_null());
+                                                       return eng::Node::create();
+                                                   });
     tap(child(s, "btn_repair"));
     step(0.5);
     auto* alert = onScene<AlertLayer>();

@@ -49,7 +49,8 @@ protected:
         eng::Director::getInstance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
-            if (const CustomEvt* evt = Utils::utils::customEvtOf(e)) sent.push_back({evt->_cmd.toString(), evt->_usedata.value()});
+            if (const CustomEvt* evt = Utils::utils::customEvtOf(e))
+                sent.push_back({evt->_cmd.toString(), evt->_usedata.value()});
         });
         eng::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
     }

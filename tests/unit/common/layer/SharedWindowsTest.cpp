@@ -19,7 +19,8 @@ class Windows : public sharedui::Fixture {};
 
 TEST_F(Windows, RewardPopUpShowsTheGoodsAndGrowsIn) {
     audio->clearJournal();
-    auto node = UiManager::Instance().openWindow("common.layer.GetThingsLayer", {{"type", 2}, {"idx", 1}, {"count", 50}});
+    auto node = UiManager::Instance().openWindow("common.layer.GetThingsLayer",
+                                                 {{"type", 2}, {"idx", 1}, {"count", 50}});
     auto* layer = dynamic_cast<GetThingsLayer*>(node.get());
     ASSERT_NE(layer, nullptr);
     eng::Node* item = layer->getResourceNode()->findByPath("panel_content/node_item");
@@ -27,7 +28,8 @@ TEST_F(Windows, RewardPopUpShowsTheGoodsAndGrowsIn) {
     EXPECT_EQ(img->getImage().path, "common/image/GetThings/sprite_goods_2_1.png");
     EXPECT_TRUE(img->getImage().isFrame);
     EXPECT_EQ(dynamic_cast<eng::Text*>(item->getChildByName("txt_count"))->getString(), "/50");
-    EXPECT_EQ(audio->journal(), std::vector<std::string>{"effect:" HALL_PACKAGE_DIR "/res/common/sound/pineapple_win.mp3"});
+    EXPECT_EQ(audio->journal(),
+              std::vector<std::string>{"effect:" HALL_PACKAGE_DIR "/res/common/sound/pineapple_win.mp3"});
     EXPECT_FLOAT_EQ(item->getScale(), 0);
     step(0.4);
     EXPECT_GT(item->getScale(), 0);
@@ -41,7 +43,8 @@ TEST_F(Windows, AToastRisesAndGoesAfterOneAndAHalfSeconds) {
     UiManager::Instance().showMsgTips("你的房卡不足");
     auto* tip = onScene<MsgTipsNode>();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(dynamic_cast<eng::Text*>(tip->getResourceNode()->findDescendantByName("txt_msg"))->getString(), "你的钻石不足");
+    EXPECT_EQ(dynamic_cast<eng::Text*>(tip->getResourceNode()->findDescendantByName("txt_msg"))->getString(),
+              "你的钻石不足");
     step(0.45);
     EXPECT_EQ(tip->getPosition(), (eng::Vec2{568, 320}));
     step(0.9);
@@ -100,7 +103,8 @@ TEST_F(Share, ALinkWithoutPathSharesTheShareUrl) {
     const Case cases[] = {
         {"btn_wx", "shearLink", {{"path", url}, {"title", "t"}, {"description", "d"}, {"scene", 2}}},
         {"btn_wxp", "shearLink", {{"path", url}, {"title", "t"}, {"description", "d"}, {"scene", 1}}},
-        {"btn_xl", "xchatShearLink",
+        {"btn_xl",
+         "xchatShearLink",
          {{"path", url}, {"title", "t"}, {"description", "d"}, {"roomId", "1"}, {"roomToken", "1"}}},
     };
     for (const auto& c : cases) {

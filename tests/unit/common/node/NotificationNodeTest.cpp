@@ -35,9 +35,10 @@ TEST_F(Banner, ReleaseOutcomes) {
         bool cancelled;
         Release want;
     };
-    const Case cases[] = {{5, 0, false, Release::Tap},   {-9, 9, false, Release::Tap},   {5, 0, true, Release::Back},
-                          {10, 0, false, Release::Back}, {200, 0, false, Release::Back}, {251, 0, false, Release::SwipeOut},
-                          {260, 0, true, Release::SwipeOut}, {-600, 0, false, Release::Back}, {0, 40, false, Release::Back}};
+    const Case cases[] = {
+        {5, 0, false, Release::Tap},       {-9, 9, false, Release::Tap},    {5, 0, true, Release::Back},
+        {10, 0, false, Release::Back},     {200, 0, false, Release::Back},  {251, 0, false, Release::SwipeOut},
+        {260, 0, true, Release::SwipeOut}, {-600, 0, false, Release::Back}, {0, 40, false, Release::Back}};
     for (const auto& c : cases)
         EXPECT_EQ(notification::releaseOutcome({100, 100}, {100 + c.dx, 100 + c.dy}, c.cancelled), c.want)
             << c.dx << "," << c.dy << (c.cancelled ? " cancelled" : "");
@@ -53,10 +54,8 @@ TEST_F(Banner, TouchOutcomesOnTheClock) {
         bool onScreenAfter;
     };
     const Case cases[] = {
-        {"tap", 5, 0, Phase::Ended, {"click"}, false},
-        {"cancelled small touch", 3, 0, Phase::Cancelled, {}, true},
-        {"drag 200 right", 200, 0, Phase::Ended, {}, true},
-        {"swipe 260 right", 260, 0, Phase::Ended, {"death"}, false},
+        {"tap", 5, 0, Phase::Ended, {"click"}, false},      {"cancelled small touch", 3, 0, Phase::Cancelled, {}, true},
+        {"drag 200 right", 200, 0, Phase::Ended, {}, true}, {"swipe 260 right", 260, 0, Phase::Ended, {"death"}, false},
         {"drag left", -400, 0, Phase::Ended, {}, true},
     };
     for (const auto& c : cases) {

@@ -80,7 +80,7 @@ TEST_F(Marquee, TheListKeepsTwentyAndRemovesByIdWithoutText) {
     EXPECT_EQ(list._msgTable.front().msg_id, 2);
     EXPECT_EQ(list._msgTable.back().msg_id, 21);
 
-    list.addMsg({{"id", 5}});  // listed id, no text: removed
+    list.addMsg({{"id", 5}});   // listed id, no text: removed
     list.addMsg({{"id", 99}});  // unknown id, no text: nothing
     ASSERT_EQ(list._msgTable.size(), 19u);
     for (const auto& e : list._msgTable) EXPECT_NE(e.msg_id, 5);

@@ -192,7 +192,10 @@ TEST_F(PbSocketTest, OwnerDroppingTheSocketInsideADispatchIsSafe) {
 
 TEST_F(PbSocketTest, UnclaimedMessageArrivesWithItsIdAndRawBody) {
     connectAndGreet();
-    const std::string body("\x0a\x03" "abc\x00", 6);
+    const std::string body(
+        "\x0a\x03"
+        "abc\x00",
+        6);
     pipe().inbox += socketframe::encode(CMD::GATE_SERVER::RES_GATE_LOGIN, body);
     step(0.02);
     ASSERT_EQ(log.count(CMD::GATE_SERVER::RES_GATE_LOGIN), 1);
@@ -213,8 +216,7 @@ TEST_F(PbSocketTest, SocketErrorReportsOnceAndGoesIdle) {
         step(0.05);
         ASSERT_EQ(log.events.size(), 1u);
         EXPECT_EQ(log.events[0].cmd, CONNECTION_LOST);
-        EXPECT_EQ(log.events[0].value,
-                  (eng::Value{{"error", "Connection reset by peer"}, {"id", 8852}, {"type", 2}}));
+        EXPECT_EQ(log.events[0].value, (eng::Value{{"error", "Connection reset by peer"}, {"id", 8852}, {"type", 2}}));
         EXPECT_TRUE(sock->isIdle());
         step(30);
         EXPECT_EQ(log.events.size(), 1u);

@@ -20,8 +20,7 @@ TEST(DownloadQueue, ComparisonQueuesChangedAndNewFilesOfInstalledPacksOnly) {
     Manifest local, server;
     local.src = {{"src/hall/same.lua", md5('a')}, {"src/hall/changed.lua", md5('a')}};
     server.src = {
-        {"src/hall/same.lua", md5('a')},
-        {"src/hall/changed.lua", md5('b', 7)},
+        {"src/hall/same.lua", md5('a')},     {"src/hall/changed.lua", md5('b', 7)},
         {"src/hall/new.lua", md5('c')},       // absent locally (the disk is not looked at)
         {"src/main.lua", md5('d')},           // straight under src/: no pack
         {"src/yymj/game.lua", md5('e')},      // pack not installed

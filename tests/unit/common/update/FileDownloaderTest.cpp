@@ -68,7 +68,8 @@ protected:
 TEST_F(FileDownloaderTest, OneFileAtATimeWithProgressAndEnd) {
     const std::string a(1024, 'a'), b(2048, 'b'), c(1024, 'c');
     auto d = make();
-    d->downLoadFile({entry("res/hall/a.bin", a, 1024), entry("res/hall/b.bin", b, 2048), entry("src/hall/c.lua", c, 1024)});
+    d->downLoadFile(
+        {entry("res/hall/a.bin", a, 1024), entry("res/hall/b.bin", b, 2048), entry("src/hall/c.lua", c, 1024)});
     for (const auto* body : {&a, &b, &c}) {
         EXPECT_EQ(http.pending(), 1u);  // never two in flight
         answer(200, *body);

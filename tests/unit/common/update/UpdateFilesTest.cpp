@@ -49,9 +49,11 @@ TEST(UpdateFiles, IsFullUpdate) {
 
     const std::pair<const char*, const char*> bad[] = {
         {"return {isUpdating = false, bigVersion = 5, downUrl = \"\"}", "is_full_update: smallVersion"},
-        {"return {smallVersion = 7.5, isUpdating = false, bigVersion = 5, downUrl = \"\"}", "is_full_update: smallVersion"},
+        {"return {smallVersion = 7.5, isUpdating = false, bigVersion = 5, downUrl = \"\"}",
+         "is_full_update: smallVersion"},
         {"return {smallVersion = 7, isUpdating = 0, bigVersion = 5, downUrl = \"\"}", "is_full_update: isUpdating"},
-        {"return {smallVersion = 7, isUpdating = false, bigVersion = \"5\", downUrl = \"\"}", "is_full_update: bigVersion"},
+        {"return {smallVersion = 7, isUpdating = false, bigVersion = \"5\", downUrl = \"\"}",
+         "is_full_update: bigVersion"},
         {"return {smallVersion = 7, isUpdating = false, bigVersion = 5}", "is_full_update: downUrl"},
         {"return {smallVersion = 7, isUpdating = false, bigVersion = 5, downUrl = \"\", updateMsg = 1}",
          "is_full_update: updateMsg"},
@@ -87,7 +89,8 @@ TEST(UpdateFiles, Manifest) {
         {entry("res", "res/a/x", "{" + md5 + ", -1}"), "version_list: res[\"res/a/x\"]: the size is negative"},
         {entry("res", "res/a/x", "{" + md5 + ", 1.5}"), "version_list: res[\"res/a/x\"]: the size is not a whole"},
         {entry("res", "res/a/x", "{" + md5 + ", \"1\"}"), "version_list: res[\"res/a/x\"]: the size is not a whole"},
-        {entry("res", "res/a/x", "{\"ABCDEF0123456789abcdef0123456789\", 1}"), "version_list: res[\"res/a/x\"]: the MD5"},
+        {entry("res", "res/a/x", "{\"ABCDEF0123456789abcdef0123456789\", 1}"),
+         "version_list: res[\"res/a/x\"]: the MD5"},
         {entry("res", "res/a/x", "{\"abc\", 1}"), "version_list: res[\"res/a/x\"]: the MD5"},
         {entry("res", "res/a/x", "{" + md5 + "}"), "version_list: res[\"res/a/x\"]: expected {md5, size}"},
         {entry("res", "res/a/x", md5), "version_list: res[\"res/a/x\"]: expected {md5, size}, found a text"},

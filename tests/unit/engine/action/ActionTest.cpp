@@ -42,9 +42,15 @@ struct Probe {
 
 TEST_F(ActionTest, IntervalActionsReachHalfwayAndEndValues) {
     const Probe probes[] = {
-        {"MoveTo", [](Node& n) { n.setPosition(100, 0); }, [] { return MoveTo::create(1, {200, 50}); },
+        {"MoveTo", [](Node& n) { n.setPosition(100, 0); },
+         [] {
+             return MoveTo::create(1, {200, 50});
+         },
          [](const Node& n) { return n.getPositionX(); }, 150, 200},
-        {"MoveBy", [](Node& n) { n.setPosition(0, 10); }, [] { return MoveBy::create(1, {0, -20}); },
+        {"MoveBy", [](Node& n) { n.setPosition(0, 10); },
+         [] {
+             return MoveBy::create(1, {0, -20});
+         },
          [](const Node& n) { return n.getPositionY(); }, 0, -10},
         {"ScaleTo", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(1, 3); },
          [](const Node& n) { return n.getScaleY(); }, 2, 3},
@@ -60,7 +66,10 @@ TEST_F(ActionTest, IntervalActionsReachHalfwayAndEndValues) {
          [](const Node& n) { return n.getRotation(); }, 55, 100},
         {"RotateTo the short way", [](Node& n) { n.setRotation(350); }, [] { return RotateTo::create(1, 10); },
          [](const Node& n) { return n.getRotation(); }, 360, 370},
-        {"EaseInOut", [](Node& n) { n.setPosition(0, 0); }, [] { return EaseInOut::create(MoveTo::create(1, {100, 0}), 2); },
+        {"EaseInOut", [](Node& n) { n.setPosition(0, 0); },
+         [] {
+             return EaseInOut::create(MoveTo::create(1, {100, 0}), 2);
+         },
          [](const Node& n) { return n.getPositionX(); }, 50, 100},
     };
     for (const auto& p : probes) {
@@ -103,11 +112,13 @@ TEST_F(ActionTest, BackEasingsOvershootButLandExactly) {
 
 TEST_F(ActionTest, SequencesSpawnsAndRepeatsKeepTheirTiming) {
     auto mark = [this](const char* m) {
-        return CallFunc::create([this, m] { log.push_back(std::string(m) + "@" + std::to_string(int(d().now() * 100 + 0.5))); });
+        return CallFunc::create(
+            [this, m] { log.push_back(std::string(m) + "@" + std::to_string(int(d().now() * 100 + 0.5))); });
     };
     node->runAction(Sequence::create(mark("start"), DelayTime::create(0.5f), mark("half"),
                                      Spawn::create(MoveBy::create(0.2f, {10, 0}), DelayTime::create(0.5f)),
-                                     mark("spawned"), Repeat::create(Sequence::create(DelayTime::create(0.1f), mark("r")), 3)));
+                                     mark("spawned"),
+                                     Repeat::create(Sequence::create(DelayTime::create(0.1f), mark("r")), 3)));
     run(2);
     EXPECT_EQ(log, (std::vector<std::string>{"start@5", "half@50", "spawned@100", "r@110", "r@120", "r@130"}));
     EXPECT_NEAR(node->getPositionX(), 10, 1e-3f);
@@ -116,7 +127,8 @@ TEST_F(ActionTest, SequencesSpawnsAndRepeatsKeepTheirTiming) {
 
 TEST_F(ActionTest, RepeatForeverBlinkAndTagsAreControlledThroughTheNode) {
     int ticks = 0;
-    auto forever = RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++ticks; })));
+    auto forever = RepeatForever::create(
+        Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++ticks; })));
     forever->setTag(7);
     node->runAction(forever);
     auto blink = Blink::create(1, 4);

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         ResFileReader::setReader([](const std::string& path) -> std::optional<std::string> {
             if (path == "hall/move/CHE0.json") return std::string(kExport);
-            if (path == "hall/move/BAD.json") return std::string(R"({"armatures": [{"name": "B", "movements": [
+            if (path == "hall/move/BAD.json")
+                return std::string(R"({"armatures": [{"name": "B", "movements": [
                 {"name": "m", "duration": 0, "frames": []}]}]})");
             return std::nullopt;
         });

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "../platform/TempFolder.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/platform/FileUtils.h"
-#include "../platform/TempFolder.h"
 
 using eng::AudioEngine;
 using eng::RecordingAudioBackend;
@@ -23,8 +23,8 @@ std::string silentWav(int samples = 4410) {
         return s;
     };
     std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
-    return "RIFF" + le(36 + data, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(44100, 4) +
-           le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+    return "RIFF" + le(36 + data, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(44100, 4) + le(88200, 4) +
+           le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
 }
 
 class AudioTest : public ::testing::Test {
@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         files.setInstalledRoot(tmp / "installed");
         files.setWritablePath(tmp / "writable");
-        for (const char* f : {"res/platfrom/sound/hallbg.mp3", "res/platfrom/sound/win.mp3", "res/platfrom/sound/ui_click.mp3"}) {
+        for (const char* f :
+             {"res/platfrom/sound/hallbg.mp3", "res/platfrom/sound/win.mp3", "res/platfrom/sound/ui_click.mp3"}) {
             ASSERT_TRUE(eng::FileUtils::writeFile(tmp / (std::string("installed/") + f), silentWav()));
         }
     }

@@ -54,7 +54,12 @@ TEST_F(SchedulerTest, ALongFrameCatchesUpAndZeroIntervalFiresOncePerFrame) {
     int quarter = 0, perFrame = 0;
     float lastDt = 0;
     s().schedule([&](float) { ++quarter; }, 0.25f);
-    s().schedule([&](float dt) { ++perFrame; lastDt = dt; }, 0);
+    s().schedule(
+        [&](float dt) {
+            ++perFrame;
+            lastDt = dt;
+        },
+        0);
     d().stepManual(1.0, 1.0);
     EXPECT_EQ(quarter, 4);
     EXPECT_EQ(perFrame, 1);
@@ -64,12 +69,14 @@ TEST_F(SchedulerTest, ALongFrameCatchesUpAndZeroIntervalFiresOncePerFrame) {
 TEST_F(SchedulerTest, NextFrameAndHandlesWorkFromInsideCallbacks) {
     std::vector<std::string> log;
     TimerHandle self = 0, other = 0;
-    self = s().schedule([&](float) {
-        log.push_back("self");
-        s().unschedule(self);
-        s().unschedule(other);  // later in the same frame: must not run
-        s().scheduleNextFrame([&](float) { log.push_back("next"); });
-    }, 0);
+    self = s().schedule(
+        [&](float) {
+            log.push_back("self");
+            s().unschedule(self);
+            s().unschedule(other);  // later in the same frame: must not run
+            s().scheduleNextFrame([&](float) { log.push_back("next"); });
+        },
+        0);
     other = s().schedule([&](float) { log.push_back("other"); }, 0);
     d().mainLoop();
     EXPECT_EQ(log, (std::vector<std::string>{"self"}));
@@ -115,12 +122,14 @@ TEST_F(SchedulerTest, ACallbackThatRemovesItsOwnNodeKeepsItAliveUntilItReturns) 
         node->setName("doomed");
         weak = node;
         Node* raw = node.get();
-        node->scheduleOnce([raw, &ranToEnd, &weak](float) {
-            raw->removeFromParent();
-            // The scene's reference is gone, but the node must still be usable here.
-            EXPECT_FALSE(weak.expired());
-            ranToEnd = raw->getName() == "doomed";
-        }, 0.1f);
+        node->scheduleOnce(
+            [raw, &ranToEnd, &weak](float) {
+                raw->removeFromParent();
+                // The scene's reference is gone, but the node must still be usable here.
+                EXPECT_FALSE(weak.expired());
+                ranToEnd = raw->getName() == "doomed";
+            },
+            0.1f);
         scene->addChild(node);
     }
     d().stepManual(0.2);
@@ -136,7 +145,7 @@ TEST_F(SchedulerTest, ATimerOfADestroyedNodeIsDropped) {
         scene->addChild(node);
         h = node->schedule([&](float) { ++calls; }, 0);
         node->removeFromParentAndCleanup(false);  // kept timers...
-    }  // ...but nobody keeps the node
+    }                                             // ...but nobody keeps the node
     EXPECT_FALSE(s().isScheduled(h));
     d().stepManual(0.1);
     EXPECT_EQ(calls, 0);

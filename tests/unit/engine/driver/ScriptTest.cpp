@@ -31,7 +31,10 @@ TEST(Script, ReadsEveryStepWithItsArguments) {
 }
 
 TEST(Script, BadLinesAreReportedWithTheirNumber) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"jump x", "line 1: unknown step \"jump\": jump x"},
         {"\nwait", "line 2: wait needs a node path: wait"},

@@ -76,7 +76,8 @@ TEST_F(LayoutLoaderTest, FailuresAreReportedToTheCaller) {
 }
 
 TEST_F(LayoutLoaderTest, BuildsNamedChildrenUnderTheNamesCallersUse) {
-    for (const char* name : {"common/layer/AlertLayer", "common/layer/AlertLayer.json", "common/layer/AlertLayer.csb"}) {
+    for (const char* name :
+         {"common/layer/AlertLayer", "common/layer/AlertLayer.json", "common/layer/AlertLayer.csb"}) {
         auto r = LayoutLoader::load(name);
         ASSERT_TRUE(r) << name << ": " << r.error;
         EXPECT_EQ(r.timeline, nullptr);

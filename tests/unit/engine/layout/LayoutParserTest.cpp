@@ -77,7 +77,7 @@ TEST(LayoutParser, InstalledLoadSceneParses) {
     text << in.rdbuf();
     auto r = LayoutParser::parse(text.str());
     ASSERT_TRUE(r) << r.error;
-    for (const char* name : {"txt_msg", "LoadingBar_1", "layer_update_tip", "scroll_txt", "txt_version_current",
-                             "txt_version_update"})
+    for (const char* name :
+         {"txt_msg", "LoadingBar_1", "layer_update_tip", "scroll_txt", "txt_version_current", "txt_version_update"})
         EXPECT_NE(LayoutParser::findTarget(r.file->root, name), nullptr) << name;
 }

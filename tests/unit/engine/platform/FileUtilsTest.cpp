@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/Md5.h"
 #include "TempFolder.h"
+#include "engine/platform/Md5.h"
 
 using eng::FileUtils;
 
@@ -51,8 +51,14 @@ TEST_F(FileUtilsTest, SearchPathsPutTheWritableFolderFirst) {
     put(tmp / "installed/res/img/b.png", "i-res");
     put(tmp / "installed/root.txt", "root");
 
-    struct Case { const char* path; const char* content; } cases[] = {
-        {"app/main.txt", "updated"}, {"img/a.png", "res"}, {"img/b.png", "w-res"}, {"root.txt", "root"},
+    struct Case {
+        const char* path;
+        const char* content;
+    } cases[] = {
+        {"app/main.txt", "updated"},
+        {"img/a.png", "res"},
+        {"img/b.png", "w-res"},
+        {"root.txt", "root"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(files.readText(c.path).value_or("<none>"), c.content) << c.path;
@@ -63,7 +69,7 @@ TEST_F(FileUtilsTest, SearchPathsPutTheWritableFolderFirst) {
     put(tmp / "installed/src/hall/HallScene.so", "x");
     EXPECT_EQ(files.findModule("hall/HallScene", ".so").value_or(""), tmp / "installed/src/hall/HallScene.so");
     EXPECT_FALSE(files.findModule("img.a", ".png"));  // "res/" is not a module root
-    EXPECT_FALSE(files.readBytes("img"));  // a folder is not a file
+    EXPECT_FALSE(files.readBytes("img"));             // a folder is not a file
     EXPECT_EQ(files.resolve(tmp / "installed/root.txt").value_or(""), tmp / "installed/root.txt");
 }
 

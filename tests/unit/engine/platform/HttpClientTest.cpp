@@ -63,8 +63,12 @@ TEST(CurlHttpClient, StatusDecidesSuccessAndTheBodyArrivesWhole) {
     server.serve("/notmodified", 304, "");
     eng::CurlHttpClient client;
 
-    struct Case { const char* path; long status; bool success; } cases[] = {
-        {"/ok", 200, true}, {"/partial", 206, true}, {"/multi", 207, false},
+    struct Case {
+        const char* path;
+        long status;
+        bool success;
+    } cases[] = {
+        {"/ok", 200, true},           {"/partial", 206, true},  {"/multi", 207, false},
         {"/notmodified", 304, false}, {"/missing", 404, false},
     };
     std::map<std::string, std::vector<HttpResponse>> got;
@@ -108,7 +112,8 @@ TEST(CurlHttpClient, AHungServerMeetsTheTotalTimeOut) {
         ++calls;
         seen = r;
     });
-    ASSERT_TRUE(pollUntil(client, [&] { return calls > 0; }, 3000ms));
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return calls > 0; }, 3000ms));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.completed);
@@ -138,8 +143,10 @@ TEST(CurlHttpClient, AnswersOfOwnersThatAreGoneAreDropped) {
     int freeCalls = 0;
     auto owner = std::make_shared<eng::HttpOwnerToken>();
     auto window = std::make_shared<int>(0);
-    client.get(server.url("/late"), [&](const HttpResponse&) { ++ownedCalls; }, owner->handle());
-    client.get(server.url("/late"), [&](const HttpResponse&) { ++ownedCalls; }, window);
+    client.get(
+        server.url("/late"), [&](const HttpResponse&) { ++ownedCalls; }, owner->handle());
+    client.get(
+        server.url("/late"), [&](const HttpResponse&) { ++ownedCalls; }, window);
     client.get(server.url("/late"), [&](const HttpResponse&) { ++freeCalls; });
     ASSERT_TRUE(pollUntil(client, [&] { return server.waiting("/late") == 3; }));
     owner.reset();
@@ -192,11 +199,13 @@ TEST(FakeHttpClient, ScriptedRepliesFailuresAndOrder) {
     eng::FakeHttpClient fake;
     fake.script("http://host/conf*", {true, 200, "{}", ""});
     std::vector<std::string> order;
-    auto a = fake.get("http://host/a?x=1", [&](const HttpResponse& r) { order.push_back("a" + std::to_string(r.status)); });
+    auto a = fake.get("http://host/a?x=1",
+                      [&](const HttpResponse& r) { order.push_back("a" + std::to_string(r.status)); });
     auto b = fake.get("http://host/b", [&](const HttpResponse& r) { order.push_back(r.completed ? "b" : "b-failed"); });
     fake.get("http://host/config.json?t=1", [&](const HttpResponse& r) { order.push_back("conf" + r.body); });
     auto token = std::make_shared<eng::HttpOwnerToken>();
-    auto c = fake.get("http://host/c", [&](const HttpResponse&) { order.push_back("c"); }, token->handle());
+    auto c = fake.get(
+        "http://host/c", [&](const HttpResponse&) { order.push_back("c"); }, token->handle());
     EXPECT_EQ(fake.requests()[0].url, "http://host/a?x=1");
     EXPECT_EQ(fake.oldestPending(), a);
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "TempFolder.h"
 
 using eng::LookupStatus;
 using eng::ModuleOrigin;
@@ -43,13 +43,14 @@ protected:
 TEST(ModuleRegistry, DotsAndSlashesNameTheSameModule) {
     ModuleRegistry registry;
     int calls = 0;
-    registry.registerModule("hall/layer/ShopLayer", [&](const std::any& app, const std::string& name, const eng::Value& info) {
-        ++calls;
-        EXPECT_EQ(name, "hall.layer.ShopLayer");
-        EXPECT_EQ(std::any_cast<int>(app), 7);
-        EXPECT_EQ(info["httpData"], 1);
-        return eng::Node::create();
-    });
+    registry.registerModule("hall/layer/ShopLayer",
+                            [&](const std::any& app, const std::string& name, const eng::Value& info) {
+                                ++calls;
+                                EXPECT_EQ(name, "hall.layer.ShopLayer");
+                                EXPECT_EQ(std::any_cast<int>(app), 7);
+                                EXPECT_EQ(info["httpData"], 1);
+                                return eng::Node::create();
+                            });
     EXPECT_TRUE(registry.find("hall.layer.ShopLayer").found());
     EXPECT_TRUE(registry.find("hall/layer/ShopLayer").found());
     EXPECT_TRUE(registry.create("hall.layer.ShopLayer", std::any(7), {{"httpData", 1}}).ok());

@@ -13,9 +13,17 @@ using eng::TargetPlatform;
 using eng::Value;
 
 TEST(Platform, SettingNamesSelectTheTarget) {
-    struct Case { const char* name; std::optional<TargetPlatform> target; } cases[] = {
-        {"windows", TargetPlatform::Desktop}, {"Desktop", TargetPlatform::Desktop}, {"android", TargetPlatform::Android},
-        {"ios", TargetPlatform::IPhone}, {"ipad", TargetPlatform::IPad}, {"mac", TargetPlatform::Mac}, {"beos", std::nullopt},
+    struct Case {
+        const char* name;
+        std::optional<TargetPlatform> target;
+    } cases[] = {
+        {"windows", TargetPlatform::Desktop},
+        {"Desktop", TargetPlatform::Desktop},
+        {"android", TargetPlatform::Android},
+        {"ios", TargetPlatform::IPhone},
+        {"ipad", TargetPlatform::IPad},
+        {"mac", TargetPlatform::Mac},
+        {"beos", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Platform::parse(c.name), c.target) << c.name;
 
@@ -41,7 +49,8 @@ TEST(NativeBridge, AnswersReachTheHandlerOnlyWithACommand) {
     EXPECT_EQ(answers[0], (Value{{"cmd", "WECHAT_PAY"}, {"errCode", -2}}));
     EXPECT_EQ(answers[1]["client_id"], "c1");
 
-    bridge.call(eng::AndroidCall{"cn/com/vrmq/utils/UtilsCall", "systemCopy", {std::string("x")}, "(Ljava/lang/String;)V"});
+    bridge.call(
+        eng::AndroidCall{"cn/com/vrmq/utils/UtilsCall", "systemCopy", {std::string("x")}, "(Ljava/lang/String;)V"});
     bridge.call(eng::AppleCall{"UtilsCall", "systemCopy", {{"str", "x"}}});
     EXPECT_EQ(bridge.methods(), (std::vector<std::string>{"systemCopy", "systemCopy"}));
     EXPECT_EQ(std::get<eng::AndroidCall>(bridge.calls()[0]).signature, "(Ljava/lang/String;)V");
@@ -78,7 +87,8 @@ TEST(VoiceSdk, TheFakeRecordsCallsAndFiresHandlersWhileTheDesktopNeverLogsIn) {
     journal->latest->emitSpeechStatus(0, "r1", "http://v/r1.amr", 3);
     EXPECT_EQ(loggedIn, 0);
     EXPECT_EQ(announced, "r1,http://v/r1.amr,3");
-    EXPECT_EQ(journal->calls, (std::vector<std::string>{"registerHandlers()", "init(KEY,SECRET)", "login(10001,123456,)"}));
+    EXPECT_EQ(journal->calls,
+              (std::vector<std::string>{"registerHandlers()", "init(KEY,SECRET)", "login(10001,123456,)"}));
     eng::VoiceSdk::setFactory({});
 }
 

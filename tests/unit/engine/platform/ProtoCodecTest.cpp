@@ -71,7 +71,10 @@ TEST_F(ProtoCodecTest, BadBodiesAndRecordsAreReportedNotThrown) {
     EXPECT_FALSE(codec.decode("ProtoNet.NeedsId", "").ok);  // a required field missing
     EXPECT_FALSE(codec.decode("ProtoNet.Nothing", "").ok);
 
-    struct Case { const char* name; Value record; } cases[] = {
+    struct Case {
+        const char* name;
+        Value record;
+    } cases[] = {
         {"unknown field", {{"nosuch", 1}}},
         {"text for a number", {{"accountInfo", {{"uid", "10001"}}}}},
         {"int32 out of range", {{"result", {{"code", 4294967296LL}}}}},

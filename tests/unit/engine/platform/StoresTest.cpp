@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "TempFolder.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/UserDefault.h"
-#include "TempFolder.h"
 
 using eng::CredentialStore;
 using eng::FileUtils;

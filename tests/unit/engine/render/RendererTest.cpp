@@ -12,13 +12,9 @@ using namespace eng;
 namespace {
 
 // Design y is up; pixel rows count down from the top.
-Color4B designPixel(const Image& img, int x, int y) {
-    return img.at(x, img.height - 1 - y);
-}
+Color4B designPixel(const Image& img, int x, int y) { return img.at(x, img.height - 1 - y); }
 
-std::shared_ptr<Texture> solidTexture(int w, int h, Color4B c) {
-    return Texture::createWithImage(Image(w, h, c));
-}
+std::shared_ptr<Texture> solidTexture(int w, int h, Color4B c) { return Texture::createWithImage(Image(w, h, c)); }
 
 class OffscreenTest : public ::testing::Test {
 protected:
@@ -56,7 +52,7 @@ TEST_F(OffscreenTest, ExactFitScalesDesignOntoSmallerSurface) {
     half->endFrame();
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 568);
-    EXPECT_EQ(img->at(400, 50), (Color4B{0, 255, 0, 255}));   // top-right quarter
+    EXPECT_EQ(img->at(400, 50), (Color4B{0, 255, 0, 255}));  // top-right quarter
     EXPECT_EQ(img->at(100, 250), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(half->windowToDesign({284, 160}), (Vec2{568, 320}));
 }

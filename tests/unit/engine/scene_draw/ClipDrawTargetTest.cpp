@@ -30,7 +30,7 @@ TEST_F(ClipDrawTargetTest, ClippingRectangleCutsChildrenInItsOwnSpace) {
     auto img = this->draw(*root);
     EXPECT_EQ(at(img, 568 - 60, 531), kGreen);
     EXPECT_EQ(at(img, 568 + 385, 560), kGreen);
-    EXPECT_EQ(at(img, 568 - 64, 531), kBlack);  // left of the strip
+    EXPECT_EQ(at(img, 568 - 64, 531), kBlack);   // left of the strip
     EXPECT_EQ(at(img, 568 + 390, 531), kBlack);  // right of it
     EXPECT_EQ(at(img, 700, 565), kBlack);        // above it
     EXPECT_EQ(at(img, 700, 528), kBlack);        // below it
@@ -82,9 +82,9 @@ TEST_F(ClipDrawTargetTest, ScratchCoverErasedByTheBrushShowsWhatLiesBelow) {
     rt->end();
 
     auto img = draw(*root);
-    EXPECT_EQ(at(img, 500, 300), kGreen);   // scratched
-    EXPECT_EQ(at(img, 700, 350), kWhite);   // still covered
-    EXPECT_EQ(at(img, 100, 100), kGreen);   // never covered
+    EXPECT_EQ(at(img, 500, 300), kGreen);  // scratched
+    EXPECT_EQ(at(img, 700, 350), kWhite);  // still covered
+    EXPECT_EQ(at(img, 100, 100), kGreen);  // never covered
 
     auto file = std::filesystem::path(::testing::TempDir()) / "scratch_rt.png";
     ASSERT_TRUE(rt->saveToFile(file.string()));

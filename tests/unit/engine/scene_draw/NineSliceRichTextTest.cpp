@@ -36,7 +36,7 @@ TEST_F(NineSliceRichTextTest, NineSliceStretchesTheCentreAndKeepsCorners) {
     EXPECT_EQ(at(out, 105, 105), kRed);   // corner stays 10 px
     EXPECT_EQ(at(out, 250, 150), kBlue);  // centre stretched
     EXPECT_EQ(at(out, 112, 150), kBlue);
-    EXPECT_EQ(at(out, 250, 195), kRed);   // top edge 10 px high
+    EXPECT_EQ(at(out, 250, 195), kRed);  // top edge 10 px high
     EXPECT_EQ(at(out, 250, 188), kBlue);
     EXPECT_EQ(at(out, 401, 150), kBlack);
     EXPECT_EQ(Scale9Sprite::create("no/such.png"), nullptr);
@@ -112,9 +112,7 @@ TEST_F(NineSliceRichTextTest, AnimateStepsFramesAndRestoresTheOriginal) {
         clock->advance(0.1);
         director.mainLoop();
         seen.push_back(animate->getCurrentFrameIndex());
-        if (i == 3) {
-            EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
-        }
+        if (i == 3) { EXPECT_TRUE(sprite->isFrameDisplayed(frames[1])); }
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1, 2, 2, 2}));
     EXPECT_TRUE(sprite->isFrameDisplayed(original));

@@ -160,7 +160,8 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeAndTheRegisteredCallbacks) {
     auto parent = Node::create();
     auto child = Node::create();
     parent->addChild(child);
-    parent->setOnEnterCallback([&] { log.push_back("parent enter, child running=" + std::to_string(child->isRunning())); });
+    parent->setOnEnterCallback(
+        [&] { log.push_back("parent enter, child running=" + std::to_string(child->isRunning())); });
     child->setOnEnterTransitionFinishCallback([&] { log.push_back("child finish"); });
     child->setOnExitCallback([&] { log.push_back("child exit"); });
     child->setOnCleanupCallback([&] { log.push_back("child cleanup"); });

@@ -15,7 +15,8 @@ TEST_F(UiFixture, AnimatedScrollReachesItsTargetOnTheManualClock) {
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400);
     std::vector<ScrollView::EventType> ends;
     view->addScrollEventListener([&](ScrollView*, ScrollView::EventType e) {
-        if (e == ScrollView::EventType::AUTOSCROLL_ENDED || e == ScrollView::EventType::SCROLL_TO_BOTTOM) ends.push_back(e);
+        if (e == ScrollView::EventType::AUTOSCROLL_ENDED || e == ScrollView::EventType::SCROLL_TO_BOTTOM)
+            ends.push_back(e);
     });
     view->scrollToPercentVertical(50, 0.5f, true);
     Director::getInstance().stepManual(0.25);
@@ -40,7 +41,8 @@ TEST_F(UiFixture, PageViewSwipeTurnsOnePageAndShortDragSpringsBack) {
     }
     scene->addChild(pages);
     std::vector<int> turned;
-    pages->addPageViewEventListener([&](PageView* v, PageView::EventType) { turned.push_back(v->getCurrentPageIndex()); });
+    pages->addPageViewEventListener(
+        [&](PageView* v, PageView::EventType) { turned.push_back(v->getCurrentPageIndex()); });
 
     drag({300, 100}, {100, 100});  // half a page to the left
     Director::getInstance().stepManual(1.0);

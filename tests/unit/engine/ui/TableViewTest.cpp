@@ -13,7 +13,10 @@ struct Source {
     std::set<TableViewCell*> seen;
 
     TableView::DataSource make() {
-        return {[this](TableView&) { return count; }, [](TableView&, int) { return Size{300, 50}; },
+        return {[this](TableView&) { return count; },
+                [](TableView&, int) {
+                    return Size{300, 50};
+                },
                 [this](TableView& t, int idx) {
                     auto cell = t.dequeueCell();
                     if (!cell) {
@@ -82,7 +85,10 @@ TEST_F(UiFixture, HorizontalTableViewShowsCellsLeftToRight) {
     int created = 0;
     auto table = TableView::create({300, 100});
     table->setDirection(ScrollView::Direction::HORIZONTAL);
-    table->setDataSource({[](TableView&) { return 20; }, [](TableView&, int) { return Size{100, 100}; },
+    table->setDataSource({[](TableView&) { return 20; },
+                          [](TableView&, int) {
+                              return Size{100, 100};
+                          },
                           [&](TableView& t, int) {
                               auto c = t.dequeueCell();
                               if (!c) {

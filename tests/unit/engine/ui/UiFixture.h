@@ -27,7 +27,8 @@ protected:
         touch(eng::EventTouch::Phase::Began, from);
         for (int i = 1; i <= steps; ++i) {
             eng::Director::getInstance().stepManual(1.0 / 60);
-            touch(eng::EventTouch::Phase::Moved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            touch(eng::EventTouch::Phase::Moved,
+                  from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         }
         if (release) touch(eng::EventTouch::Phase::Ended, to);
     }

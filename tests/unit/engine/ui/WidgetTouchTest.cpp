@@ -55,7 +55,8 @@ TEST_F(UiFixture, HiddenOrDisabledAncestorsAndClippingParentsStopHits) {
              p.setClippingEnabled(true);
              b.setPosition(95, 50);  // half of it sticks out of the panel
          },
-         {120, 50}, false},
+         {120, 50},
+         false},
         {"outside a parent that does not clip", [](Layout&, Button& b) { b.setPosition(95, 50); }, {120, 50}, true},
     };
     for (const Case& c : cases) {
@@ -66,7 +67,8 @@ TEST_F(UiFixture, HiddenOrDisabledAncestorsAndClippingParentsStopHits) {
         scene->addChild(panel);
         c.setUp(*panel, *b);
         int began = 0;
-        b->addTouchEventListener([&](Widget*, Widget::TouchEventType t) { began += t == Widget::TouchEventType::BEGAN; });
+        b->addTouchEventListener(
+            [&](Widget*, Widget::TouchEventType t) { began += t == Widget::TouchEventType::BEGAN; });
         tap(c.at);
         EXPECT_EQ(began == 1, c.hit) << c.what;
         panel->removeFromParent();
@@ -133,5 +135,6 @@ TEST_F(UiFixture, CheckBoxTogglesOnTapAndSetSelectedIsSilent) {
     tap({100, 100});
     EXPECT_FALSE(cb->isSelected());
     tap({100, 100});
-    EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::UNSELECTED, CheckBox::EventType::SELECTED}));
+    EXPECT_EQ(events,
+              (std::vector<CheckBox::EventType>{CheckBox::EventType::UNSELECTED, CheckBox::EventType::SELECTED}));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "client/packages/mvc/ViewBase.h"
 #include "engine/anim/Armature.h"
@@ -19,7 +19,9 @@ class ArmView : public ViewBase {
     HALL_VIEW_RESOURCE(ArmView, "test/ArmView")
 
 public:
-    ResList armatureTable() const override { return {{"armatrue-json", "", "", "hall/move/TLY_DT.json"}, {"image", "x.png", "", ""}}; }
+    ResList armatureTable() const override {
+        return {{"armatrue-json", "", "", "hall/move/TLY_DT.json"}, {"image", "x.png", "", ""}};
+    }
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(BlurBg, EachPixelIsTheWeightedMeanOfItsSamples) {
                 << x << "," << y;
         }
     }
-    EXPECT_GT(out.rgba[(4 * 41 + 16) * 4], 0);     // spread sideways
-    EXPECT_LT(out.rgba[(4 * 41 + 20) * 4], 255);   // the column itself dimmed
+    EXPECT_GT(out.rgba[(4 * 41 + 16) * 4], 0);    // spread sideways
+    EXPECT_LT(out.rgba[(4 * 41 + 20) * 4], 255);  // the column itself dimmed
 }
 
 TEST(BlurBg, NoRadiusOrOneSampleLeavesThePictureAlone) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/rcs/displayUtils.h"
+#include "engine/action/Action.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/EditBox.h"
-#include "engine/action/Action.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -84,9 +84,9 @@ TEST(WebImageName, DigestOfTheWholeAddressWithTheExtensionRule) {
     };
     const std::vector<Case> cases = {
         {"http://h/a/head.png?t=1", ".png"},
-        {"http://h/a/img?fmt=png", ".png"},    // "png" in the query counts
+        {"http://h/a/img?fmt=png", ".png"},  // "png" in the query counts
         {"http://wx.qlogo.cn/mmopen/abc/132", ".jpg"},
-        {"png", ".jpg"},                        // only after the first character
+        {"png", ".jpg"},  // only after the first character
         {"xpng", ".png"},
         {"http://h/../../etc/passwd", ".jpg"},
         {"http://h/a/b/c/d/e/f/g/h/same-tail-of-21chars.jpg", ".jpg"},
@@ -286,10 +286,8 @@ TEST_F(DisplayUtilsTest, BlinkTogglesOncePerSecondUntilStopped) {
 
 TEST(FrameName, FillsOnlyTheFirstNumberPlaceholder) {
     const std::vector<std::tuple<std::string, int, std::string>> cases = {
-        {"fly_%d.png", 3, "fly_3.png"},
-        {"fly_%02d.png", 3, "fly_03.png"},
-        {"%d_%d", 1, "1_%d"},
-        {"%s%n%x", 4, "%s%n%x"},  // nothing printf would read is ever run
+        {"fly_%d.png", 3, "fly_3.png"}, {"fly_%02d.png", 3, "fly_03.png"},
+        {"%d_%d", 1, "1_%d"},           {"%s%n%x", 4, "%s%n%x"},  // nothing printf would read is ever run
         {"plain", 9, "plain"},
     };
     for (const auto& [format, n, name] : cases) EXPECT_EQ(du::frameName(format, n), name) << format;

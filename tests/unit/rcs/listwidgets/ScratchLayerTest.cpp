@@ -67,9 +67,9 @@ TEST_F(Scratch, ErasesWhereTheFingerMovesAndEndsOnceTheShareIsReached) {
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_DOUBLE_EQ(shares[0], 40.0 / 81);
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(coverAt(*layer, 205, 205).a, 0);     // under the brush
-    EXPECT_EQ(coverAt(*layer, 245, 245).a, 255);   // not reached yet
-    EXPECT_EQ(coverAt(*layer, 600, 400).a, 0);     // never covered
+    EXPECT_EQ(coverAt(*layer, 205, 205).a, 0);    // under the brush
+    EXPECT_EQ(coverAt(*layer, 245, 245).a, 255);  // not reached yet
+    EXPECT_EQ(coverAt(*layer, 600, 400).a, 0);    // never covered
 
     stroke({{23, 23}});
     EXPECT_EQ(done, 1);
@@ -94,8 +94,8 @@ TEST_F(Scratch, NineSlicePicturesTakeTheirSizeAndLeavingFreesTheBrush) {
     ASSERT_EQ(layer->boxes().size(), 2u);
     EXPECT_EQ(layer->boxes()[0].width, 10);  // 200 / 20
     EXPECT_EQ(layer->boxes()[0].height, 5);
-    EXPECT_EQ(layer->boxes()[1].x, 28);      // 575 / 20 rounded down
-    EXPECT_EQ(layer->boxes()[1].width, 3);   // 50 / 20 rounded up
+    EXPECT_EQ(layer->boxes()[1].x, 28);     // 575 / 20 rounded down
+    EXPECT_EQ(layer->boxes()[1].width, 3);  // 50 / 20 rounded up
     layer->scratchAt({200, 200});
     auto shares = layer->getPercents(true);  // no callback given: not over
     ASSERT_EQ(shares.size(), 2u);

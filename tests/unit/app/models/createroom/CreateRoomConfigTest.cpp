@@ -10,8 +10,8 @@ constexpr int kTestGame = 424242;
 
 eng::Value room(eng::Value settings) { return {{"createInfo", {{"createRoomConfig", std::move(settings)}}}}; }
 
-const eng::Value kFullSettings = {{"roomType", 1}, {"times", 16},     {"payType", 1},    {"clubChoushuiValue", 5},
-                                  {"payBottom", 2}, {"maxPlayer", 4},  {"gameType", 0},   {"jiePaoHu", 1},
+const eng::Value kFullSettings = {{"roomType", 1},   {"times", 16},    {"payType", 1},  {"clubChoushuiValue", 5},
+                                  {"payBottom", 2},  {"maxPlayer", 4}, {"gameType", 0}, {"jiePaoHu", 1},
                                   {"fanMaMulti", 2}, {"fanMaType", 3}};
 
 // A game with a several-choices option, which the one entry of the build does not have.
@@ -99,13 +99,22 @@ TEST(CreateRoomConfig, RowsAreFoundAndMarkedByValueType) {
 
 TEST(CreateRoomConfig, SeatsPerGame) {
     namespace id = gameConfig::gameId;
-    struct Case { eng::Value game; eng::Value settings; int seats; };
+    struct Case {
+        eng::Value game;
+        eng::Value settings;
+        int seats;
+    };
     const Case cases[] = {
-        {id::PDK, {{"gameMode", 4}}, 4},         {id::PDK, {{"gameMode", 1}}, 2},
-        {id::PDK, {{"gameMode", 2}}, 3},         {std::to_string(id::ZJH), nullptr, 6},
-        {id::EBG, nullptr, 8},                   {id::FIGHT_THE_LANDLORD, nullptr, 3},
-        {id::HONG_ZHONG_MJ, {{"maxPlayer", 3}}, 3}, {id::XIN_HUA_PHZ, {{"maxPlayer", "2"}}, 2},
-        {123, nullptr, 4},                       {"abc", nullptr, 4},
+        {id::PDK, {{"gameMode", 4}}, 4},
+        {id::PDK, {{"gameMode", 1}}, 2},
+        {id::PDK, {{"gameMode", 2}}, 3},
+        {std::to_string(id::ZJH), nullptr, 6},
+        {id::EBG, nullptr, 8},
+        {id::FIGHT_THE_LANDLORD, nullptr, 3},
+        {id::HONG_ZHONG_MJ, {{"maxPlayer", 3}}, 3},
+        {id::XIN_HUA_PHZ, {{"maxPlayer", "2"}}, 2},
+        {123, nullptr, 4},
+        {"abc", nullptr, 4},
     };
     for (const auto& c : cases) EXPECT_EQ(CreateRoomConfig::getMaxPlayer(c.game, c.settings), c.seats) << c.game;
     EXPECT_EQ(CreateRoomConfig::getGameTypeImg(GameType::PK).value_or(""), "game/image/createRoom/btn_pk_%d.png");

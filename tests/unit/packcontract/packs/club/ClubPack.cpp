@@ -80,7 +80,8 @@ public:
     explicit TestClubHttp(std::shared_ptr<Shared> s) : _s(std::move(s)) {}
     void getHistoryLog(const eng::Value& gameId, const eng::Value& roomId) override {
         get("/club/history?gameId=" + text(gameId) + "&roomId=" + text(roomId), [](const eng::Value& reply) {
-            Utils::utils::sendCustomEvt(CMD::USER_DEFINE::RECORD_LOG, eng::Value{{"data", reply.value("data", eng::Value::array())}});
+            Utils::utils::sendCustomEvt(CMD::USER_DEFINE::RECORD_LOG,
+                                        eng::Value{{"data", reply.value("data", eng::Value::array())}});
         });
     }
     void getRemarkMove(const eng::Value& roomId, const eng::Value& times) override {

@@ -51,7 +51,8 @@ public:
     explicit TestMatchSocket(std::shared_ptr<Shared> s) : _s(std::move(s)) {}
     void jionMatch(const eng::Value& matchId) override {
         if (_s->base.empty()) return;
-        eng::HttpClient::shared().get(_s->base + "/match/join?matchId=" + key(matchId), [](const eng::HttpResponse&) {});
+        eng::HttpClient::shared().get(_s->base + "/match/join?matchId=" + key(matchId),
+                                      [](const eng::HttpResponse&) {});
     }
     void recvMsg(const Command& cmd, const EventData& data) override {
         if (cmd == "MATCH_LIST") {
@@ -78,10 +79,11 @@ HALL_PACK_ENTRY(registrar) {
                            std::make_shared<TestMatchSocket>(shared));
         return eng::Node::create();
     });
-    registrar->add(MatchInit::SCENE, [](const std::any& app, const std::string& name,
-                                        const eng::Value& info) -> std::shared_ptr<eng::Node> {
-        AppBase* const* a = std::any_cast<AppBase*>(&app);
-        return ViewBase::create<MatchScene>(a ? *a : nullptr, name, info).view;
-    });
+    registrar->add(
+        MatchInit::SCENE,
+        [](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
+            AppBase* const* a = std::any_cast<AppBase*>(&app);
+            return ViewBase::create<MatchScene>(a ? *a : nullptr, name, info).view;
+        });
     return true;
 }

@@ -67,10 +67,11 @@ HALL_PACK_ENTRY(registrar) {
         layer->prepare(WaitLayerInfo::read(info));
         return std::static_pointer_cast<eng::Node>(layer);
     });
-    registrar->add("tgame.TGameTable", [](const std::any& app, const std::string& name,
-                                          const eng::Value& info) -> std::shared_ptr<eng::Node> {
-        AppBase* const* a = std::any_cast<AppBase*>(&app);
-        return ViewBase::create<TGameTable>(a ? *a : nullptr, name, info).view;
-    });
+    registrar->add(
+        "tgame.TGameTable",
+        [](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
+            AppBase* const* a = std::any_cast<AppBase*>(&app);
+            return ViewBase::create<TGameTable>(a ? *a : nullptr, name, info).view;
+        });
     return true;
 }

@@ -16,9 +16,10 @@ std::shared_ptr<eng::Node> view(const std::string& name) {
 
 HALL_PACK_ENTRY(registrar) {
     const std::string variant = PACK_VARIANT;
-    registrar->add("alpha/layer/AlphaLayer", [variant](const std::any&, const std::string& name, const eng::Value& info) {
-        return view(variant + ":" + name + ":" + info.value("tag", ""));
-    });
+    registrar->add("alpha/layer/AlphaLayer",
+                   [variant](const std::any&, const std::string& name, const eng::Value& info) {
+                       return view(variant + ":" + name + ":" + info.value("tag", ""));
+                   });
     registrar->add("alpha.only." + variant, [variant](const std::any&, const std::string&, const eng::Value&) {
         return view(variant + ":only");
     });
