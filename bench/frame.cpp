@@ -40,7 +40,7 @@ std::shared_ptr<Scene> busyScene(int sprites, int labels) {
 void runFrames(benchmark::State& state, Renderer& renderer) {
     Director::resetForTests();
     FileUtils::instance().setInstalledRoot(HALL_PACKAGE_DIR);
-    auto& director = Director::getInstance();
+    auto& director = Director::instance();
     director.setRenderer(&renderer);
     director.runWithScene(busyScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     director.mainLoop();  // labels rasterised once, outside the timing

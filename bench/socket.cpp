@@ -103,14 +103,14 @@ void BM_PbSocketLoopbackMessages(benchmark::State& state) {
     }
     int replies = 0;
     bool connected = false;
-    auto listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+    auto listener = eng::Director::instance().getEventDispatcher().addCustomEventListener(
         std::string(CMD::CUSTOM), [&](eng::EventCustom* e) {
             auto* evt = Utils::utils::customEvtOf(e);
             if (!evt) return;
             if (evt->_cmd == CMD::SOCKET::CONNECTION_SUC) connected = true;
             if (evt->_cmd == CMD::GATE_SERVER::RES_GET_ACCOUNTINFO) ++replies;
         });
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     auto sock = std::make_shared<PbSocket>();
     sock->init("127.0.0.1", hall.tcpPort, 0, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);

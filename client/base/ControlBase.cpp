@@ -22,7 +22,7 @@ std::shared_ptr<eng::Node> ControlBase::playAnimation(const std::shared_ptr<eng:
     auto it = _armatureInfo.find(key);
     if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
     const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
     auto& ui = UiManager::Instance();
     return ui.playAnimation(node, ui.getArmatureName(file), animation, blend, loop);
 }
@@ -32,7 +32,7 @@ std::shared_ptr<eng::Node> ControlBase::createAnimation(const std::shared_ptr<en
     auto it = _armatureInfo.find(key);
     if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
     const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
     auto& ui = UiManager::Instance();
     return ui.createAnimation(node, ui.getArmatureName(file));
 }

@@ -60,7 +60,7 @@ void UIBase::addCustomEvent() {
         }
         self->onCoustomEvt(evt->_cmd, evt->_usedata);
     });
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 std::string UIBase::addEvtListener(const std::string& name, EvtListener listener) {
@@ -77,7 +77,7 @@ std::string UIBase::addEvtListener(const std::string& name, EvtListener listener
         const EventData* d = e ? e->getDataAs<EventData>() : nullptr;
         listener(d ? *d : EventData());
     });
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, this);
+    eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, this);
     return {};
 }
 
@@ -112,7 +112,7 @@ bool UIBase::addBtnEvtEx(eng::Node* button, const eng::Value& extra) {
 
 void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::HttpClient::shared().get(
+    eng::HttpClient::instance().get(
         url,
         [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
             auto self = std::static_pointer_cast<UIBase>(weak.lock());
@@ -128,7 +128,7 @@ void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
 
 void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, const std::string& body) {
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::HttpClient::shared().post(
+    eng::HttpClient::instance().post(
         url, body,
         [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
             auto self = std::static_pointer_cast<UIBase>(weak.lock());
@@ -166,8 +166,8 @@ void UIBase::releaseRes(const ResList& list) {
 }
 
 void UIBase::releaseAutoRes() {
-    eng::TextureCache::getInstance().removeUnusedTextures();
-    eng::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    eng::TextureCache::instance().removeUnusedTextures();
+    eng::SpriteFrameCache::instance().removeUnusedSpriteFrames();
 }
 
 ChildTable& UIBase::seeChildByAll(eng::Node* node, ChildTable& table, bool recursive) {
@@ -204,7 +204,7 @@ std::shared_ptr<eng::Node> UIBase::playAnimation(const std::shared_ptr<eng::Node
         return nullptr;
     }
     const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
     auto& ui = UiManager::Instance();
     return ui.playAnimation(node, ui.getArmatureName(file), animation, blend, loop, speed);
 }
@@ -213,7 +213,7 @@ std::shared_ptr<eng::Node> UIBase::createAnimation(const std::shared_ptr<eng::No
     auto it = _armatureInfo.find(key);
     if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
     const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::getInstance().addArmatureFileInfo(file);
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
     auto& ui = UiManager::Instance();
     return ui.createAnimation(node, ui.getArmatureName(file));
 }
@@ -225,7 +225,7 @@ void UIBase::onExit() {
     _isExit = true;
     releaseRes(_releaseTable);
     for (const auto& [key, list] : _armatureInfo) releaseRes(list);
-    std::string info = eng::TextureCache::getInstance().getCachedTextureInfo();
+    std::string info = eng::TextureCache::instance().getCachedTextureInfo();
     while (!info.empty() && info.back() == '\n') info.pop_back();
     eng::log::debug("当前纹理内存 " + info);
 }

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hallclient: no renderer could be made\n");
         return 1;
     }
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     director.setRenderer(renderer.get());
 
     std::shared_ptr<eng::AudioBackend> audio;
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     http.connectTimeout = std::chrono::milliseconds(settings.httpConnectTimeoutMs);
     http.totalTimeout = std::chrono::milliseconds(settings.httpTotalTimeoutMs);
     eng::HttpClient::setShared(std::make_shared<eng::CurlHttpClient>(http));
-    director.addPreUpdateHook([] { eng::HttpClient::shared().poll(); });
+    director.addPreUpdateHook([] { eng::HttpClient::instance().poll(); });
 
     auto app = std::make_shared<MyApp>();
     const bool started = hallmain::runProtected([&]() -> std::string {

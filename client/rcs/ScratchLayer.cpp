@@ -20,7 +20,7 @@ std::shared_ptr<ScratchLayer> ScratchLayer::create(std::vector<std::string> pict
     layer->m_rect = std::move(capInsets);
     layer->m_callfunc = std::move(onDone);
     layer->setIgnoreAnchorPointForPosition(true);
-    layer->setContentSize(eng::Director::getInstance().getVisibleSize());
+    layer->setContentSize(eng::Director::instance().getVisibleSize());
     return layer;
 }
 
@@ -29,7 +29,7 @@ void ScratchLayer::setScratchSize(float radius, std::vector<double> shares, bool
     _over = std::move(shares);
     _checkOnEnd = checkOnEnd;
 
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     eng::Size visible = director.getVisibleSize();
     eng::Vec2 origin = director.getVisibleOrigin();
     if (_target) _target->removeFromParent();
@@ -136,7 +136,7 @@ std::vector<double> ScratchLayer::getPercents(bool check) {
 
 void ScratchLayer::onExit() {
     if (_listener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(_listener);
+        eng::Director::instance().getEventDispatcher().removeEventListener(_listener);
         _listener.reset();
     }
     _brush.reset();

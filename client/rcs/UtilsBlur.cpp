@@ -60,7 +60,7 @@ eng::Image blurImage(const eng::Image& source, float radius, int samples) {
 
 void blurBg(eng::Node* parent) {
     if (!parent) return;
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     auto* renderer = director.getRenderer();
     const std::string path = eng::FileUtils::instance().writablePath() + "screen.png";
     if (!renderer) {
@@ -78,7 +78,7 @@ void blurBg(eng::Node* parent) {
         }
         auto sprite = eng::Sprite::createWithTexture(eng::Texture::createWithImage(blurImage(*image)));
         if (!sprite) return;
-        auto win = eng::Director::getInstance().getWinSize();
+        auto win = eng::Director::instance().getWinSize();
         sprite->setPosition(target->convertToNodeSpace({win.width / 2, win.height / 2}));
         target->addChild(sprite);
     });

@@ -6,8 +6,8 @@
 namespace Utils::utils {
 
 void sendCustomEvt(const Command& cmd, EventData data) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent(std::string(CMD::CUSTOM),
-                                                                          std::any(CustomEvt{cmd, std::move(data)}));
+    eng::Director::instance().getEventDispatcher().dispatchCustomEvent(std::string(CMD::CUSTOM),
+                                                                       std::any(CustomEvt{cmd, std::move(data)}));
 }
 
 const CustomEvt* customEvtOf(const eng::EventCustom* event) { return event ? event->getDataAs<CustomEvt>() : nullptr; }

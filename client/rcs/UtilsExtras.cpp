@@ -74,7 +74,7 @@ void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::functio
     mvc::connectTouch(*button, [weakBtn, st, stepOnce](eng::Node*, int type) {
         auto self = weakBtn.lock();
         if (!self) return;
-        auto& scheduler = eng::Director::getInstance().getScheduler();
+        auto& scheduler = eng::Director::instance().getScheduler();
         if (type == kBegan) {
             if (st->timer && scheduler.isScheduled(st->timer)) return;
             stepOnce();  // the first step at once, then one every 0.2 s while held
@@ -130,7 +130,7 @@ void registerEvt(eng::Node* node, const std::string& name, std::function<void(co
         const EventData* d = e ? e->getDataAs<EventData>() : nullptr;
         fn(d ? *d : EventData());
     });
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
+    eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
 }
 
 }  // namespace Utils::utils

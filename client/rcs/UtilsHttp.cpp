@@ -9,7 +9,7 @@ namespace Utils::utils {
 
 void sendHpptRequest(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
     eng::log::info("url:" + eng::log::withoutQuery(url));
-    eng::HttpClient::shared().get(url, [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+    eng::HttpClient::instance().get(url, [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
         if (r.succeeded()) {
             if (ok) ok(r.body);
         } else if (fail) {
@@ -19,13 +19,14 @@ void sendHpptRequest(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
 }
 
 void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body) {
-    eng::HttpClient::shared().post(url, body, [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
-        if (r.succeeded()) {
-            if (ok) ok(r.body);
-        } else if (fail) {
-            fail();
-        }
-    });
+    eng::HttpClient::instance().post(url, body,
+                                     [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+                                         if (r.succeeded()) {
+                                             if (ok) ok(r.body);
+                                         } else if (fail) {
+                                             fail();
+                                         }
+                                     });
 }
 
 void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,

@@ -90,14 +90,14 @@ void releaseRes(const ResList& list) {
     if (list.empty()) return;
     for (const auto& row : list) {
         if (row.type == "plist") {
-            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(row.plist);
-            eng::TextureCache::getInstance().removeTextureForKey(row.url);
+            eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(row.plist);
+            eng::TextureCache::instance().removeTextureForKey(row.url);
         } else if (row.type == "image") {
-            eng::TextureCache::getInstance().removeTextureForKey(row.url);
+            eng::TextureCache::instance().removeTextureForKey(row.url);
         } else if (row.type == "armatrue-json" || row.type == "armatrue-xml") {
-            eng::ArmatureDataStore::getInstance().removeArmatureFileInfo(row.keyName);
+            eng::ArmatureDataStore::instance().removeArmatureFileInfo(row.keyName);
         } else if (row.type == "animation") {
-            eng::AnimationCache::getInstance().removeAnimation(row.url);
+            eng::AnimationCache::instance().removeAnimation(row.url);
         } else if (row.type == "sound") {
             eng::AudioEngine::instance().unloadEffect(row.url);
         }
@@ -110,7 +110,7 @@ void releaseRes(const ResList& list) {
 void dispatcher(const std::string& name, EventData data) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent(lower, std::any(std::move(data)));
+    eng::Director::instance().getEventDispatcher().dispatchCustomEvent(lower, std::any(std::move(data)));
 }
 
 }  // namespace Utils::utils

@@ -31,7 +31,7 @@ void ViewEx::initWithView(eng::ListView* listView) {
     _touch->onTouchMoved = [weak](eng::Touch* t, eng::Event*) {
         if (auto self = weak.lock()) self->dragBy(t->getDelta().y);
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_touch, this);
+    eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_touch, this);
 }
 
 void ViewEx::dragBy(float dy) {

@@ -60,7 +60,7 @@ void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url
         auto texture = eng::Texture::createWithImage(std::move(*image));
         if (!texture) return;
         texture->setPath(path);
-        eng::TextureCache::getInstance().addTexture(path, texture);
+        eng::TextureCache::instance().addTexture(path, texture);
         sprite->setTexture(texture);
         stretch(*sprite, width, height);
         remember(path);
@@ -78,7 +78,7 @@ std::shared_ptr<eng::Sprite> show(eng::Node* parent, std::string_view url, eng::
     const std::string path = webImagePath(url);
     std::shared_ptr<eng::Sprite> sprite;
     if (eng::FileUtils::attributes(path).isFile) {
-        if (auto texture = eng::TextureCache::getInstance().addImage(path)) {
+        if (auto texture = eng::TextureCache::instance().addImage(path)) {
             sprite = eng::Sprite::createWithTexture(texture);
             stretch(*sprite, width, height);
             remember(path);
@@ -118,7 +118,7 @@ std::shared_ptr<eng::Sprite> showWebImage(eng::Node* parent, std::string_view ur
 }
 
 void releaseWebImage() {
-    auto& cache = eng::TextureCache::getInstance();
+    auto& cache = eng::TextureCache::instance();
     for (const auto& path : pictureList()) cache.removeTextureForKey(path);
     pictureList().clear();
 }
@@ -128,7 +128,7 @@ const std::vector<std::string>& webIamgeTable() { return pictureList(); }
 ShareShot shareScene() {
     const std::string folder = eng::FileUtils::instance().writablePath();
     ShareShot shot{false, folder + "share.png"};
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     eng::Scene* scene = director.getRunningScene();
     if (folder.empty() || !scene || !director.getRenderer()) {
         eng::log::warn("share capture failed: nothing to draw or nowhere to save");
@@ -228,7 +228,7 @@ std::shared_ptr<eng::Action> playFrameAnimation(eng::Sprite* node, std::string_v
                                                 float delay, int loops, bool restore, std::function<void()> onDone) {
     if (!node) return nullptr;
     std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
-    auto& cache = eng::SpriteFrameCache::getInstance();
+    auto& cache = eng::SpriteFrameCache::instance();
     for (int i = first; i <= last; ++i) {
         if (auto frame = cache.getSpriteFrameByName(frameName(format, i))) frames.push_back(std::move(frame));
     }

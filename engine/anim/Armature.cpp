@@ -13,7 +13,7 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data) : _data(std::move(d
 }
 
 std::shared_ptr<Armature> Armature::create(const std::string& name) {
-    auto data = ArmatureDataStore::getInstance().getArmatureData(name);
+    auto data = ArmatureDataStore::instance().getArmatureData(name);
     if (!data) return nullptr;
     return std::make_shared<Armature>(std::move(data));
 }

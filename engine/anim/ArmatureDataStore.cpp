@@ -128,7 +128,7 @@ ArmatureLoadResult parseMovement(const Value& m, const std::string& at, Armature
 
 }  // namespace
 
-ArmatureDataStore& ArmatureDataStore::getInstance() {
+ArmatureDataStore& ArmatureDataStore::instance() {
     static ArmatureDataStore store;
     return store;
 }
@@ -195,7 +195,7 @@ ArmatureLoadResult ArmatureDataStore::addArmatureFileInfo(const std::string& ima
             atlasLoader()(p, img);
             return;
         }
-        auto& frames = SpriteFrameCache::getInstance();
+        auto& frames = SpriteFrameCache::instance();
         if (frames.isSpriteFramesWithFileLoaded(p)) return;
         if (img.empty()) {
             frames.addSpriteFramesWithFile(p);

@@ -20,7 +20,7 @@ struct ArmatureLoadResult {
 
 class ArmatureDataStore {
 public:
-    static ArmatureDataStore& getInstance();
+    static ArmatureDataStore& instance();
 
     // "armatrue-json": the export file alone (its atlases are named inside it).
     ArmatureLoadResult addArmatureFileInfo(const std::string& exportFile);

@@ -2,7 +2,7 @@
 
 namespace eng {
 
-AnimationCache& AnimationCache::getInstance() {
+AnimationCache& AnimationCache::instance() {
     static AnimationCache cache;
     return cache;
 }

@@ -10,7 +10,7 @@ namespace eng {
 
 class AnimationCache {
 public:
-    static AnimationCache& getInstance();
+    static AnimationCache& instance();
 
     void addAnimation(std::shared_ptr<Animation> animation, const std::string& name);
     std::shared_ptr<Animation> getAnimation(const std::string& name) const;

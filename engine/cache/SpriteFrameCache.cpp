@@ -7,7 +7,7 @@
 
 namespace eng {
 
-SpriteFrameCache& SpriteFrameCache::getInstance() {
+SpriteFrameCache& SpriteFrameCache::instance() {
     static SpriteFrameCache cache;
     return cache;
 }
@@ -18,7 +18,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath) {
     if (texturePath.empty()) return addSpriteFramesWithFile(plist);
-    auto tex = TextureCache::getInstance().addImage(texturePath);
+    auto tex = TextureCache::instance().addImage(texturePath);
     if (!tex) {
         log::warn("SpriteFrameCache: no texture " + texturePath + " for " + plist);
         return false;
@@ -43,7 +43,7 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
         log::warn("SpriteFrameCache: " + parsed.error);
         return false;
     }
-    if (!texture) texture = TextureCache::getInstance().addImage(parsed.atlas->texture);
+    if (!texture) texture = TextureCache::instance().addImage(parsed.atlas->texture);
     if (!texture) {
         log::warn("SpriteFrameCache: no texture " + parsed.atlas->texture + " for " + plist);
         return false;

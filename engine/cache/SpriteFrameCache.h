@@ -13,7 +13,7 @@ namespace eng {
 
 class SpriteFrameCache {
 public:
-    static SpriteFrameCache& getInstance();
+    static SpriteFrameCache& instance();
 
     // Loads the description and its texture (named by the description, or the given path,
     // or the description's path with ".png"). False, with a log line, when the description

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-TextureCache& TextureCache::getInstance() {
+TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
 }
@@ -34,7 +34,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
 
 void TextureCache::addImageAsync(const std::string& path, AsyncCallback done) {
     if (_pending.empty())
-        Director::getInstance().getScheduler().scheduleNextFrame([](float) { getInstance().processAsync(); });
+        Director::instance().getScheduler().scheduleNextFrame([](float) { instance().processAsync(); });
     _pending.emplace_back(path, std::move(done));
 }
 

@@ -14,7 +14,7 @@ namespace eng {
 
 class TextureCache {
 public:
-    static TextureCache& getInstance();
+    static TextureCache& instance();
 
     // Loads through the resource reader (search paths) on first use; nullptr when the file
     // is missing or is no picture (logged once per call).

@@ -36,7 +36,7 @@ AffineTransform translation(float x, float y) {
 }
 }  // namespace
 
-Director& Director::getInstance() {
+Director& Director::instance() {
     if (!g_instance) g_instance = new Director();
     return *g_instance;
 }

@@ -33,7 +33,7 @@ public:
     static constexpr float kDesignWidth = 1136;
     static constexpr float kDesignHeight = 640;
 
-    static Director& getInstance();
+    static Director& instance();
     // The current instance, or nullptr (none yet, or being torn down). For code that runs
     // from destructors.
     static Director* peekInstance();

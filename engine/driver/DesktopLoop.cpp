@@ -54,7 +54,7 @@ bool pumpWindowEvents(Director& director) {
 
 LoopEnd runDesktopLoop(const LoopOptions& options, const std::function<bool()>& keepGoing) {
     using clock = std::chrono::steady_clock;
-    auto& director = Director::getInstance();
+    auto& director = Director::instance();
     const auto start = clock::now();
     auto next = start;
     while (true) {

@@ -11,7 +11,7 @@ namespace eng::driver {
 namespace {
 
 Node* findOnScene(const std::string& path) {
-    auto* scene = Director::getInstance().getRunningScene();
+    auto* scene = Director::instance().getRunningScene();
     if (!scene) return nullptr;
     Node* n = scene->findByPath(path);
     return n && n->isVisibleInTree() ? n : nullptr;
@@ -34,7 +34,7 @@ void ScriptRunner::tick() {
     // Several instant steps may run in one frame; waiting ones hold the frame.
     while (_index < _steps.size()) {
         const Step& step = _steps[_index];
-        if (_stepStart < 0) _stepStart = Director::getInstance().now();
+        if (_stepStart < 0) _stepStart = Director::instance().now();
         if (!runStep(step)) return;
         if (failed()) return;
         ++_index;
@@ -45,7 +45,7 @@ void ScriptRunner::tick() {
 }
 
 bool ScriptRunner::runStep(const Step& step) {
-    auto& director = Director::getInstance();
+    auto& director = Director::instance();
     const double elapsed = director.now() - _stepStart;
     switch (step.kind) {
         case StepKind::Wait:

@@ -97,7 +97,7 @@ struct Builder {
             ImageRef img = d.image("image");
             if (!img.empty()) {
                 if (img.isFrame) {
-                    if (!img.plist.empty()) SpriteFrameCache::getInstance().addSpriteFramesWithFile(img.plist);
+                    if (!img.plist.empty()) SpriteFrameCache::instance().addSpriteFramesWithFile(img.plist);
                     if (!s->setSpriteFrame(img.path) && !s->setTexture(img.path))
                         log::warn("layout picture not found: " + img.path);
                 } else if (!s->setTexture(img.path)) {

@@ -10,7 +10,7 @@ std::shared_ptr<HttpClient>& sharedSlot() {
 }
 }  // namespace
 
-HttpClient& HttpClient::shared() {
+HttpClient& HttpClient::instance() {
     auto& slot = sharedSlot();
     if (!slot) slot = std::make_shared<CurlHttpClient>();
     return *slot;

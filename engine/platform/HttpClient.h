@@ -49,7 +49,7 @@ public:
     virtual ~HttpClient() = default;
 
     // The process-wide client (a CurlHttpClient unless replaced, e.g. by a fake in tests).
-    static HttpClient& shared();
+    static HttpClient& instance();
     static void setShared(std::shared_ptr<HttpClient> client);
 
     // An owner given as an empty handle means "no owner": the callback always runs.

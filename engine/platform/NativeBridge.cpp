@@ -11,7 +11,7 @@ std::shared_ptr<NativeBridge>& sharedSlot() {
 }
 }  // namespace
 
-NativeBridge& NativeBridge::shared() {
+NativeBridge& NativeBridge::instance() {
     auto& slot = sharedSlot();
     if (!slot) slot = std::make_shared<DesktopNativeBridge>();
     return *slot;

@@ -38,7 +38,7 @@ public:
     virtual ~NativeBridge() = default;
 
     // The process-wide bridge (a DesktopNativeBridge unless replaced).
-    static NativeBridge& shared();
+    static NativeBridge& instance();
     static void setShared(std::shared_ptr<NativeBridge> bridge);
 
     virtual void call(const NativeCall& call) = 0;

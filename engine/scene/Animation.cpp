@@ -21,7 +21,7 @@ void Animation::addSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 bool Animation::addSpriteFrameWithFile(const std::string& path) {
-    auto frame = SpriteFrame::create(TextureCache::getInstance().addImage(path));
+    auto frame = SpriteFrame::create(TextureCache::instance().addImage(path));
     if (!frame) return false;
     _frames.push_back(std::move(frame));
     return true;

@@ -369,45 +369,45 @@ void Node::cleanup() {
 
 std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return nullptr;
-    Director::getInstance().getActionManager().addAction(action, this, !_running);
+    Director::instance().getActionManager().addAction(action, this, !_running);
     return action;
 }
 
 void Node::stopAction(const std::shared_ptr<Action>& action) {
     if (action && action->getOriginalTarget() == this)
-        Director::getInstance().getActionManager().removeAction(action.get());
+        Director::instance().getActionManager().removeAction(action.get());
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { Director::getInstance().getActionManager().removeAllActionsByTag(tag, this); }
+void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { Director::instance().getActionManager().removeAllActionsByTag(tag, this); }
 
 void Node::stopAllActions() {
     if (Director* d = Director::peekInstance()) d->getActionManager().removeAllActionsFromTarget(this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+    return Director::instance().getActionManager().getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
+    return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 // --- timers
 
 TimerHandle Node::schedule(Scheduler::Callback cb, float interval, unsigned times, float delay) {
-    return Director::getInstance().getScheduler().schedule(this, std::move(cb), interval, times, delay);
+    return Director::instance().getScheduler().schedule(this, std::move(cb), interval, times, delay);
 }
 
 TimerHandle Node::scheduleOnce(Scheduler::Callback cb, float delay) {
-    return Director::getInstance().getScheduler().scheduleOnce(this, std::move(cb), delay);
+    return Director::instance().getScheduler().scheduleOnce(this, std::move(cb), delay);
 }
 
 TimerHandle Node::scheduleNextFrame(Scheduler::Callback cb) {
-    return Director::getInstance().getScheduler().scheduleNextFrame(this, std::move(cb));
+    return Director::instance().getScheduler().scheduleNextFrame(this, std::move(cb));
 }
 
-void Node::unschedule(TimerHandle handle) { Director::getInstance().getScheduler().unschedule(handle); }
+void Node::unschedule(TimerHandle handle) { Director::instance().getScheduler().unschedule(handle); }
 
 void Node::unscheduleAllCallbacks() {
     if (Director* d = Director::peekInstance()) d->getScheduler().unscheduleAllForTarget(this);
@@ -422,7 +422,7 @@ void Node::pauseSchedulerAndActions() {
 }
 
 void Node::resumeSchedulerAndActions() {
-    Director& d = Director::getInstance();
+    Director& d = Director::instance();
     d.getScheduler().resumeTarget(this);
     d.getActionManager().resumeTarget(this);
     d.getEventDispatcher().resumeEventListenersForTarget(this);

@@ -29,7 +29,7 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(std::shared_pt
 }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(name), capInsets);
+    return createWithSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(name), capInsets);
 }
 
 void Scale9Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
@@ -41,9 +41,9 @@ void Scale9Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
 bool Scale9Sprite::setTexture(const std::string& file) {
     std::shared_ptr<SpriteFrame> frame;
     if (!file.empty() && file[0] == '#') {
-        frame = SpriteFrameCache::getInstance().getSpriteFrameByName(file.substr(1));
+        frame = SpriteFrameCache::instance().getSpriteFrameByName(file.substr(1));
     } else {
-        frame = SpriteFrame::create(TextureCache::getInstance().addImage(file));
+        frame = SpriteFrame::create(TextureCache::instance().addImage(file));
     }
     if (!frame) {
         log::warn("Scale9Sprite: cannot load " + file);

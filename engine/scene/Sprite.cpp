@@ -43,7 +43,7 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(std::shared_ptr<SpriteFram
 }
 
 std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
-    auto frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    auto frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
     if (!frame) {
         log::warn("Sprite: no sprite frame " + name);
         return nullptr;
@@ -60,7 +60,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 
 bool Sprite::setTexture(const std::string& file) {
     if (!file.empty() && file[0] == '#') return setSpriteFrame(file.substr(1));
-    auto tex = TextureCache::getInstance().addImage(file);
+    auto tex = TextureCache::instance().addImage(file);
     if (!tex) return false;
     setTexture(std::move(tex));
     return true;
@@ -87,7 +87,7 @@ void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-    auto frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    auto frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
     if (!frame) {
         log::warn("Sprite: no sprite frame " + frameName);
         return false;

@@ -180,7 +180,7 @@ void ScrollView::gestureBegan(Vec2 world) {
     _dragging = false;
     _touchStart = _touchLast = world;
     _velocity = {};
-    _lastMoveTime = Director::getInstance().now();
+    _lastMoveTime = Director::instance().now();
     stopAutoScroll();
 }
 
@@ -198,7 +198,7 @@ void ScrollView::gestureMoved(Vec2 world) {
     // The finger moves in world space; the container in ours.
     Vec2 d = convertToNodeSpace(world) - convertToNodeSpace(_touchLast);
     _touchLast = world;
-    double now = Director::getInstance().now();
+    double now = Director::instance().now();
     float span = static_cast<float>(std::max(1e-3, now - _lastMoveTime));
     _velocity = d * (1.0f / span);
     _lastMoveTime = now;
@@ -224,7 +224,7 @@ void ScrollView::gestureEnded(Vec2 world, bool cancelled) {
     }
     _dragging = false;
     // A pause before letting go leaves no speed.
-    if (Director::getInstance().now() - _lastMoveTime > 0.1) _velocity = {};
+    if (Director::instance().now() - _lastMoveTime > 0.1) _velocity = {};
     onDragReleased(_velocity);
     fireScrollEvent(EventType::SCROLLING_ENDED);
 }

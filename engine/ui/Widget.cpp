@@ -22,7 +22,7 @@ void Widget::registerListener() {
     _listener->setSwallowTouches(_swallowTouches);
     _listener->setEnabled(_touchEnabled);
     if (!_listener->isRegistered() && _touchEnabled && isRunning())
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_listener, this);
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
 void Widget::setTouchEnabled(bool enabled) {

@@ -13,15 +13,15 @@ bool WidgetImage::load(const ImageRef& ref) {
     _frame.reset();
     if (ref.empty()) return false;
     if (ref.isFrame) {
-        auto& frames = SpriteFrameCache::getInstance();
+        auto& frames = SpriteFrameCache::instance();
         if (!ref.plist.empty() && !frames.isSpriteFramesWithFileLoaded(ref.plist))
             frames.addSpriteFramesWithFile(ref.plist);
         _frame = frames.getSpriteFrameByName(ref.path);
         // Layouts may name a frame that is also a plain file.
         if (!_frame) {
-            if (auto tex = TextureCache::getInstance().addImage(ref.path)) _frame = SpriteFrame::create(tex);
+            if (auto tex = TextureCache::instance().addImage(ref.path)) _frame = SpriteFrame::create(tex);
         }
-    } else if (auto tex = TextureCache::getInstance().addImage(ref.path)) {
+    } else if (auto tex = TextureCache::instance().addImage(ref.path)) {
         _frame = SpriteFrame::create(tex);
     }
     if (!_frame) log::warn("picture not found: " + ref.path);

@@ -111,7 +111,7 @@ protected:
         auto renderer = eng::OffscreenRenderer::create(1136, 640);
         if (!renderer) return "no offscreen renderer";
         auto scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         auto made = eng::ModuleRegistry::instance().create(f.module, std::any(static_cast<AppBase*>(nullptr)),
                                                            std::string(), f.param);
@@ -122,14 +122,14 @@ protected:
             made.view->setPosition(f.position);
         }
         made.view->setLocalZOrder(UiManager::SCENE_LAYER::ALERT_UI);
-        eng::Director::getInstance().stepManual(f.seconds, 1.0 / 60.0);
+        eng::Director::instance().stepManual(f.seconds, 1.0 / 60.0);
 
         const eng::Color4B clear{12, 34, 56, 255};
         renderer->beginFrame(clear);
         scene->visit(*renderer, eng::AffineTransform::identity());
         auto image = renderer->readPixels();
         renderer->endFrame();
-        eng::TextureCache::getInstance().removeAllTextures();
+        eng::TextureCache::instance().removeAllTextures();
         if (!image) return "the picture could not be read back";
         if (!image->savePng(pngPath(f.module))) return "cannot write " + pngPath(f.module);
         int inked = 0;

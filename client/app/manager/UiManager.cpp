@@ -18,7 +18,7 @@
 namespace {
 constexpr float kCentreX = 568, kCentreY = 320;
 
-eng::Scene* runningScene() { return eng::Director::getInstance().getRunningScene(); }
+eng::Scene* runningScene() { return eng::Director::instance().getRunningScene(); }
 }  // namespace
 
 UiManager& UiManager::Instance() {
@@ -51,7 +51,7 @@ void UiManager::useEngineArmatures() {
 }
 
 void UiManager::resetForTests() {
-    if (_taskTimerRunning) eng::Director::getInstance().getScheduler().unschedule(_taskTimerHandle);
+    if (_taskTimerRunning) eng::Director::instance().getScheduler().unschedule(_taskTimerHandle);
     _taskTimerRunning = false;
     _taskTimerHandle = 0;
     _queue = UiManagerTaskQueue();
@@ -71,7 +71,7 @@ void UiManager::resetForTests() {
     MATCH = false;
     _exitProcessRequested = false;
     wallClockSeconds = nullptr;
-    if (_hubListener) eng::Director::getInstance().getEventDispatcher().removeEventListener(_hubListener);
+    if (_hubListener) eng::Director::instance().getEventDispatcher().removeEventListener(_hubListener);
     _hubListener.reset();
     addCustomEvent();
 }
@@ -81,7 +81,7 @@ void UiManager::addCustomEvent() {
     _hubListener = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
         if (const CustomEvt* evt = Utils::utils::customEvtOf(e)) onHubEvent(evt->_cmd, evt->_usedata);
     });
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(_hubListener, 1);
+    eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(_hubListener, 1);
 }
 
 std::shared_ptr<eng::Node> UiManager::createModule(std::string_view modulePath, const eng::Value& info) {
@@ -154,7 +154,7 @@ void UiManager::showPhoneMsgTips(const std::string& text) {
 std::shared_ptr<eng::Node> UiManager::showWaitNode(bool show, double seconds) {
     if (!_waitNode) _waitNode = createModule("common/layer/WaitLayer", eng::Value());
     if (!_waitNode) return nullptr;
-    auto& scheduler = eng::Director::getInstance().getScheduler();
+    auto& scheduler = eng::Director::instance().getScheduler();
     if (_waitTimer) {
         scheduler.unschedule(_waitTimer);
         _waitTimer = 0;
@@ -236,22 +236,22 @@ void UiManager::releaseGameBg(std::int64_t gameId, int index) {
     const auto& cfg = gameConfig::gameConfig().gameBgCfg;
     auto it = cfg.find(int(gameId));
     if (it == cfg.end() || index < 1 || std::size_t(index) > it->second.size()) return;
-    eng::TextureCache::getInstance().removeTextureForKey(it->second[std::size_t(index - 1)].Bg);
+    eng::TextureCache::instance().removeTextureForKey(it->second[std::size_t(index - 1)].Bg);
 }
 
 void UiManager::releaseGameBgThumbNail(std::int64_t gameId) {
     const auto& cfg = gameConfig::gameConfig().gameBgCfg;
     auto it = cfg.find(int(gameId));
     if (it == cfg.end()) return;
-    for (const auto& e : it->second) eng::TextureCache::getInstance().removeTextureForKey(e.ThumbNail);
+    for (const auto& e : it->second) eng::TextureCache::instance().removeTextureForKey(e.ThumbNail);
 }
 
 void UiManager::runNextFrame(std::function<void()> fn) {
-    eng::Director::getInstance().getScheduler().scheduleNextFrame([fn = std::move(fn)](float) { fn(); });
+    eng::Director::instance().getScheduler().scheduleNextFrame([fn = std::move(fn)](float) { fn(); });
 }
 
 void UiManager::quitMainLoop(bool exitProcess) {
-    eng::Director::getInstance().end();
+    eng::Director::instance().end();
     // Apple shells end the process as well; the program's loop exits when it sees the end.
     _exitProcessRequested = exitProcess;
 }

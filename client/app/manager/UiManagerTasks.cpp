@@ -42,10 +42,10 @@ void UiManager::taskCleaner(int taskIdx) {
 void UiManager::startTaskTimer() {
     if (_taskTimerRunning) return;
     _taskTimerRunning = true;
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     _taskTimerHandle = director.getScheduler().schedule(
         [this](float) {
-            _queue.tick(eng::Director::getInstance().now());
+            _queue.tick(eng::Director::instance().now());
             stopTaskTimerIfIdle();
         },
         0.01f);
@@ -53,7 +53,7 @@ void UiManager::startTaskTimer() {
 
 void UiManager::stopTaskTimerIfIdle() {
     if (!_taskTimerRunning || !_queue.empty()) return;
-    eng::Director::getInstance().getScheduler().unschedule(_taskTimerHandle);
+    eng::Director::instance().getScheduler().unschedule(_taskTimerHandle);
     _taskTimerHandle = 0;
     _taskTimerRunning = false;
 }

@@ -31,12 +31,12 @@ std::string sig(std::initializer_list<const char*> args, const char* result = "V
 }
 
 void android(std::string method, std::vector<eng::NativeArg> args, std::string signature) {
-    eng::NativeBridge::shared().call(eng::AndroidCall{std::string(UtilsCall::ANDROID_CLASS), std::move(method),
-                                                      std::move(args), std::move(signature)});
+    eng::NativeBridge::instance().call(eng::AndroidCall{std::string(UtilsCall::ANDROID_CLASS), std::move(method),
+                                                        std::move(args), std::move(signature)});
 }
 
 void apple(std::string method, eng::Value args = eng::Value::object()) {
-    eng::NativeBridge::shared().call(
+    eng::NativeBridge::instance().call(
         eng::AppleCall{std::string(UtilsCall::APPLE_CLASS), std::move(method), std::move(args)});
 }
 
@@ -80,7 +80,7 @@ void UtilsCall::onAnswer(const eng::Value& record) {
 }
 
 void UtilsCall::initUtilsCall() {
-    auto& bridge = eng::NativeBridge::shared();
+    auto& bridge = eng::NativeBridge::instance();
     bridge.setAnswerHandler([](const eng::Value& record) { UtilsCall::onAnswer(record); });
     // The shell keeps the callback by its handle; ours is the bridge's one answer handler.
     constexpr int callbackHandle = 1;

@@ -92,7 +92,7 @@ void AlertBaseLayer::showExitMove() {
     // Removed on the panel's next step, as every close of a pop-up is.
     eng::Node* panel = getResourceNode()->getChildByName("panel_content");
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::Director::getInstance().getScheduler().scheduleNextFrame(panel, [weak](float) {
+    eng::Director::instance().getScheduler().scheduleNextFrame(panel, [weak](float) {
         if (auto self = weak.lock()) self->removeFromParent();
     });
 }

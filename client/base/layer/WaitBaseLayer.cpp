@@ -20,7 +20,7 @@ void WaitBaseLayer::onEnter() {
 
 void WaitBaseLayer::setShowTime(std::optional<double> seconds) {
     if (!seconds) return;
-    auto& scheduler = eng::Director::getInstance().getScheduler();
+    auto& scheduler = eng::Director::instance().getScheduler();
     if (_showTimer) scheduler.unschedule(_showTimer);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     // A node timer: it pauses while the layer is off the scene, like an action on it.

@@ -96,8 +96,7 @@ void NotificationNode::registerTouch() {
         listener->onTouchMoved = [record](eng::Touch* t, eng::Event*) { record(t); };
         listener->onTouchEnded = [record](eng::Touch* t, eng::Event*) { record(t); };
         listener->onTouchCancelled = [record](eng::Touch* t, eng::Event*) { record(t); };
-        eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                                 _n.img_touch);
+        eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, _n.img_touch);
     }
     if (_n.img_bg) {
         std::weak_ptr<eng::Node> weak = weak_from_this();

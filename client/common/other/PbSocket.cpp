@@ -7,7 +7,7 @@
 #include "engine/platform/ProtoCodec.h"
 
 namespace {
-double nowSeconds() { return eng::Director::getInstance().now(); }
+double nowSeconds() { return eng::Director::instance().now(); }
 }  // namespace
 
 // Callbacks reach the socket through a weak handle when it is shared. A socket that is not
@@ -72,7 +72,7 @@ void PbSocket::distory() {
 void PbSocket::startTimer() {
     const SelfRef weak = selfRef();
     const float delay = eng::Platform::isDesktop() ? static_cast<float>(DESKTOP_START_DELAY) : 0.0f;
-    _schedulerId = eng::Director::getInstance().getScheduler().schedule(
+    _schedulerId = eng::Director::instance().getScheduler().schedule(
         [weak](float) {
             if (auto self = weak.lock()) self->tick();
         },

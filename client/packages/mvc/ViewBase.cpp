@@ -21,7 +21,7 @@ std::string ViewBase::initView(AppBase* app, std::string name, const eng::Value&
 }
 
 void ViewBase::armatureLoad() {
-    auto& store = eng::ArmatureDataStore::getInstance();
+    auto& store = eng::ArmatureDataStore::instance();
     for (const auto& row : armatureTable()) {
         eng::ArmatureLoadResult r;
         if (row.type == "armatrue-xml") r = store.addArmatureFileInfo(row.url, row.plist, row.keyName);
@@ -85,6 +85,6 @@ std::shared_ptr<ViewBase> ViewBase::showWithScene(const std::string& transition,
     scene->setName(name_);
     auto self = std::static_pointer_cast<ViewBase>(shared_from_this());
     scene->addChild(self);
-    eng::Director::getInstance().replaceScene(scene, transition, time);
+    eng::Director::instance().replaceScene(scene, transition, time);
     return self;
 }

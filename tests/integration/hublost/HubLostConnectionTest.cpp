@@ -20,7 +20,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            eng::Director::getInstance().stepManual(0.002, 0.002);
+            eng::Director::instance().stepManual(0.002, 0.002);
         }
         return done();
     }

@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(hall->started()) << hall->error(); }
 
-    void step(double gameSeconds) { eng::Director::getInstance().stepManual(gameSeconds, 0.01); }
+    void step(double gameSeconds) { eng::Director::instance().stepManual(gameSeconds, 0.01); }
     // The server must answer over real loopback: game time runs `speed` times real time until
     // `done` holds or `gameSeconds` have passed, and never longer than a few real seconds.
     bool pump(double gameSeconds, const std::function<bool()>& done, double speed = 4) {

@@ -78,7 +78,7 @@ struct EventLog {
 
     // Listens on the director that exists now (reset it first).
     EventLog() {
-        listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        listener = eng::Director::instance().getEventDispatcher().addCustomEventListener(
             std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
                 if (auto* evt = Utils::utils::customEvtOf(e))
                     events.push_back({evt->_cmd, evt->_usedata.value(), std::string(evt->_usedata.bytes()),

@@ -120,7 +120,7 @@ public:
 
 void tap(eng::Node* n) {
     eng::Vec2 p = n->convertToWorldSpaceAR({0, 0});
-    auto& d = eng::Director::getInstance().getEventDispatcher();
+    auto& d = eng::Director::instance().getEventDispatcher();
     d.dispatchTouch(eng::EventTouch::Phase::Began, p);
     d.dispatchTouch(eng::EventTouch::Phase::Ended, p);
 }

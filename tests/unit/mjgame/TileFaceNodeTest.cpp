@@ -16,7 +16,7 @@ protected:
         for (const char* name : {"mjgame/image/tile/zijia1_25.png", "mjgame/image/tile/zijia1_47.png",
                                  "mjgame/image/mjIcon/sprite_icon2.png"}) {
             frames[name] = eng::SpriteFrame::create(texture, eng::Rect(0, 0, 8, 8));
-            eng::SpriteFrameCache::getInstance().addSpriteFrame(frames[name], name);
+            eng::SpriteFrameCache::instance().addSpriteFrame(frames[name], name);
         }
         node = eng::Node::create();
         value = eng::Sprite::create();
@@ -25,7 +25,7 @@ protected:
         node->addChild(icon, 0, "sprite_icon");
     }
     void TearDown() override {
-        for (const auto& [name, frame] : frames) eng::SpriteFrameCache::getInstance().removeSpriteFrameByName(name);
+        for (const auto& [name, frame] : frames) eng::SpriteFrameCache::instance().removeSpriteFrameByName(name);
     }
 
     std::map<std::string, std::shared_ptr<eng::SpriteFrame>> frames;

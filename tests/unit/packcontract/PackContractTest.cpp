@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         eng::Director::resetForTests();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);
         eng::ModuleRegistry::instance().setPackFolders({{TEST_PACKS_DIR, eng::ModuleOrigin::Installed}});
@@ -49,7 +49,7 @@ protected:
         auto recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
             if (const CustomEvt* evt = Utils::utils::customEvtOf(e)) events.push_back(*evt);
         });
-        eng::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 1);
+        eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 1);
     }
     void TearDown() override {
         ClubInit::reset();
@@ -125,9 +125,9 @@ TEST_F(PackContract, ClubPackAnswersTheHallsCalls) {
     EXPECT_FALSE(data->getClubInfoById(13).has_value());
 
     ClubInterface::Instance()->gotoClubScene();
-    eng::Director::getInstance().stepManual(1.0 / 60);
-    ASSERT_NE(eng::Director::getInstance().getRunningScene(), nullptr);
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "ClubScene");
+    eng::Director::instance().stepManual(1.0 / 60);
+    ASSERT_NE(eng::Director::instance().getRunningScene(), nullptr);
+    EXPECT_EQ(eng::Director::instance().getRunningScene()->getName(), "ClubScene");
 }
 
 TEST_F(PackContract, MatchPackHearsTheChannelAfterTheHub) {

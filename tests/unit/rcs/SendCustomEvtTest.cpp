@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         eng::Director::resetForTests();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
     }
-    eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEventDispatcher(); }
+    eng::EventDispatcher& dispatcher() { return eng::Director::instance().getEventDispatcher(); }
     std::shared_ptr<eng::Scene> scene;
     std::vector<std::string> log;
 };

@@ -377,7 +377,7 @@ TEST_F(Hub, LogoutForgetsTheCachedLoginAndShowsTheLoginScene) {
     EXPECT_TRUE(fromDisk.hasKey("strLogin"));
     EXPECT_EQ(fromDisk.getStringForKey("strLogin"), "");
     ASSERT_NE(last("app.views.LoginScene"), nullptr);
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LoginScene");
+    EXPECT_EQ(eng::Director::instance().getRunningScene()->getName(), "LoginScene");
 }
 
 TEST_F(Hub, BalanceRefreshOnlyForTheOwnUidButAlwaysTellsThePacks) {

@@ -57,9 +57,9 @@ TEST_F(Overlays, SpinnerAndMarqueeMoveToTheNewScene) {
     auto spinner = ui().showWaitNode(true, 30);
     ui().showScrollMsg(568, 530, eng::Value{{"msg", "hello"}});
     auto next = eng::Scene::create();
-    eng::Director::getInstance().replaceScene(next);
+    eng::Director::instance().replaceScene(next);
     step(1.0 / 60);
-    ASSERT_EQ(eng::Director::getInstance().getRunningScene(), next.get());
+    ASSERT_EQ(eng::Director::instance().getRunningScene(), next.get());
     ui().showWaitNode(true);
     ui().showScrollMsg(568, 530);
     EXPECT_EQ(spinner->getParent(), next.get());

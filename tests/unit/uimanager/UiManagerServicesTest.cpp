@@ -298,7 +298,7 @@ TEST_F(Services, StepperButtonRepeatsWhileHeldAndClamps) {
     int changes = 0;
     Utils::utils::addAutoBtn(
         button.get(), label.get(), true, [&] { ++changes; }, std::nullopt, 10.0);
-    auto& d = eng::Director::getInstance().getEventDispatcher();
+    auto& d = eng::Director::instance().getEventDispatcher();
     d.dispatchTouch(eng::EventTouch::Phase::Began, button->convertToWorldSpaceAR({0, 0}));
     EXPECT_EQ(label->getString(), "9");  // the first step at once
     step(0.45);                          // two more steps, the last clamped to 10

@@ -112,7 +112,7 @@ protected:
         opened().clear();
         events().clear();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         opened().clear();
     }
@@ -120,7 +120,7 @@ protected:
         UiManager::Instance().resetForTests();
         eng::HttpClient::setShared(nullptr);
     }
-    void step(double seconds) { eng::Director::getInstance().stepManual(seconds, 1.0 / 60.0); }
+    void step(double seconds) { eng::Director::instance().stepManual(seconds, 1.0 / 60.0); }
     std::vector<std::string> openedPaths() const {
         std::vector<std::string> v;
         for (const auto& o : opened()) v.push_back(o.path);

@@ -22,7 +22,7 @@ protected:
         audio = std::make_shared<eng::RecordingAudioBackend>();
         eng::AudioEngine::instance().setBackend(audio);
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
     }
     void TearDown() override {
         eng::AudioEngine::instance().setBackend(nullptr);
@@ -30,7 +30,7 @@ protected:
     }
 
     static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::getInstance().getEventDispatcher().dispatchTouch(phase, at);
+        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
     }
     static void tap(eng::Vec2 at) {
         touch(eng::EventTouch::Phase::Began, at);

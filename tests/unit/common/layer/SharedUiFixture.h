@@ -46,16 +46,16 @@ protected:
         audio = std::make_shared<eng::RecordingAudioBackend>();
         eng::AudioEngine::instance().setBackend(audio);
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
             if (const CustomEvt* evt = Utils::utils::customEvtOf(e))
                 sent.push_back({evt->_cmd.toString(), evt->_usedata.value()});
         });
-        eng::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
+        eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
     }
     void TearDown() override {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(recorder);
+        eng::Director::instance().getEventDispatcher().removeEventListener(recorder);
         UiManager::Instance().resetForTests();
         eng::HttpClient::setShared(nullptr);
         eng::AudioEngine::instance().setBackend(nullptr);
@@ -63,13 +63,13 @@ protected:
         eng::FileUtils::remove(tmp);
     }
 
-    void step(double seconds) { eng::Director::getInstance().stepManual(seconds, 1.0 / 60.0); }
+    void step(double seconds) { eng::Director::instance().stepManual(seconds, 1.0 / 60.0); }
     void frame() { step(1.0 / 60.0); }
     static eng::Vec2 centreOf(const eng::Node* n) {
         return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
     }
     void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::getInstance().getEventDispatcher().dispatchTouch(phase, at);
+        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
     }
     void tap(const eng::Node* n) {
         ASSERT_NE(n, nullptr);

@@ -97,7 +97,7 @@ TEST_F(Marquee, ItMovesToTheNextSceneWithItsMessagesAndStopsWhileOff) {
     Texts shown;
     untilSwitch(shown);
     auto next = eng::Scene::create();
-    eng::Director::getInstance().replaceScene(next);
+    eng::Director::instance().replaceScene(next);
     frame();
     EXPECT_FALSE(marquee()->isRunning());  // still on the old scene, which has gone
     float parked = marquee()->label()->getPositionX();

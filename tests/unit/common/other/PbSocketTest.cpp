@@ -53,7 +53,7 @@ protected:
     std::shared_ptr<PbSocket> sock = std::make_shared<PbSocket>();
 
     ScriptedPipe& pipe() { return *transport.pipe; }
-    void step(double seconds) { eng::Director::getInstance().stepManual(seconds, 0.01); }
+    void step(double seconds) { eng::Director::instance().stepManual(seconds, 0.01); }
     int heartbeats() const {
         int n = 0;
         for (auto id : frameIds(transport.pipe->sent)) n += id == REQ_HEART_BEAT ? 1 : 0;
@@ -175,7 +175,7 @@ TEST_F(PbSocketTest, KickOutInsideTheDrain) {
 TEST_F(PbSocketTest, OwnerDroppingTheSocketInsideADispatchIsSafe) {
     connectAndGreet();
     std::weak_ptr<PbSocket> weak = sock;
-    auto listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+    auto listener = eng::Director::instance().getEventDispatcher().addCustomEventListener(
         std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
             auto* evt = Utils::utils::customEvtOf(e);
             if (evt && evt->_cmd == 555u) sock.reset();
@@ -187,7 +187,7 @@ TEST_F(PbSocketTest, OwnerDroppingTheSocketInsideADispatchIsSafe) {
     const auto seen = log.events.size();
     step(1);
     EXPECT_EQ(log.events.size(), seen);
-    eng::Director::getInstance().getEventDispatcher().removeEventListener(listener);
+    eng::Director::instance().getEventDispatcher().removeEventListener(listener);
 }
 
 TEST_F(PbSocketTest, UnclaimedMessageArrivesWithItsIdAndRawBody) {
@@ -226,14 +226,14 @@ TEST_F(PbSocketTest, SocketErrorReportsOnceAndGoesIdle) {
 // A listener may start the next attempt at once; the break must not end the new connection.
 TEST_F(PbSocketTest, ReconnectFromInsideTheLossEvent) {
     connectAndGreet();
-    auto listener = eng::Director::getInstance().getEventDispatcher().addCustomEventListener(
+    auto listener = eng::Director::instance().getEventDispatcher().addCustomEventListener(
         std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
             auto* evt = Utils::utils::customEvtOf(e);
             if (evt && evt->_cmd == CONNECTION_LOST) sock->init("10.1.2.4", 7002, 8852, 2);
         });
     pipe().sendError = "Broken pipe";
     step(10.1);  // the first heartbeat hits the broken pipe
-    eng::Director::getInstance().getEventDispatcher().removeEventListener(listener);
+    eng::Director::instance().getEventDispatcher().removeEventListener(listener);
     EXPECT_EQ(log.count(CONNECTION_LOST), 1);
     EXPECT_EQ(pipe().connects, 2);
     EXPECT_TRUE(sock->isConnecting());

@@ -22,7 +22,7 @@ protected:
         scene->addChild(node);
     }
     void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::getInstance(); }
+    Director& d() { return Director::instance(); }
     void run(double seconds) { d().stepManual(seconds, 0.05); }
 
     std::shared_ptr<Scene> scene;

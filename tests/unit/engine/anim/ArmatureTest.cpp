@@ -35,7 +35,7 @@ protected:
         ResFileReader::setReader({});
         store().clear();
     }
-    static ArmatureDataStore& store() { return ArmatureDataStore::getInstance(); }
+    static ArmatureDataStore& store() { return ArmatureDataStore::instance(); }
 };
 
 std::vector<std::string> names(const std::vector<ArmaturePlayback::Event>& events) {
@@ -100,7 +100,7 @@ TEST_F(ArmatureFixture, ArmatureNodeReportsCompletionOnTheManualClock) {
     ASSERT_NE(arm, nullptr);
     auto scene = Scene::create();
     scene->addChild(arm);
-    Director::getInstance().runWithScene(scene);
+    Director::instance().runWithScene(scene);
 
     std::vector<std::string> seen;
     arm->getAnimation()->setMovementEventCallFunc([&](Armature* a, MovementEventType t, const std::string& id) {
@@ -109,7 +109,7 @@ TEST_F(ArmatureFixture, ArmatureNodeReportsCompletionOnTheManualClock) {
         if (t == MovementEventType::COMPLETE) a->removeFromParent();
     });
     arm->getAnimation()->play("hit", -1, 0);
-    Director::getInstance().stepManual(1.0, 1.0 / 60);
+    Director::instance().stepManual(1.0, 1.0 / 60);
     EXPECT_EQ(seen, (std::vector<std::string>{"0:hit", "1:hit"}));
     EXPECT_EQ(arm->getParent(), nullptr);
     Director::resetForTests();

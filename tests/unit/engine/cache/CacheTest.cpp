@@ -27,9 +27,9 @@ protected:
         ResFileReader::setReader({});
     }
     static void clearAll() {
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        AnimationCache::getInstance().removeAllAnimations();
+        SpriteFrameCache::instance().removeSpriteFrames();
+        TextureCache::instance().removeAllTextures();
+        AnimationCache::instance().removeAllAnimations();
     }
     static std::shared_ptr<Texture> tex(int w, int h) { return Texture::createWithImage(Image(w, h, {1, 2, 3, 255})); }
 };
@@ -71,7 +71,7 @@ TEST(AtlasParserTest, BrokenDescriptionsAreReportedWithAReason) {
 }
 
 TEST_F(CacheTest, AtlasFramesOutsideTheTextureOrMissingFilesAreRefused) {
-    auto& frames = SpriteFrameCache::getInstance();
+    auto& frames = SpriteFrameCache::instance();
     EXPECT_FALSE(frames.addSpriteFramesWithText(kAtlas, "ui.plist", tex(12, 12)));  // b.png reaches x 16
     EXPECT_EQ(frames.size(), 0u);
     ResFileReader::setReader([](const std::string&) { return std::nullopt; });
@@ -80,8 +80,8 @@ TEST_F(CacheTest, AtlasFramesOutsideTheTextureOrMissingFilesAreRefused) {
 }
 
 TEST_F(CacheTest, RemovingAnAtlasOrUnusedFramesKeepsWhatIsHeld) {
-    auto& frames = SpriteFrameCache::getInstance();
-    auto& textures = TextureCache::getInstance();
+    auto& frames = SpriteFrameCache::instance();
+    auto& textures = TextureCache::instance();
     auto texture = tex(32, 32);
     textures.addTexture("ui.png", texture);
     ASSERT_TRUE(frames.addSpriteFramesWithText(kAtlas, "ui.plist", texture));
@@ -119,7 +119,7 @@ TEST_F(CacheTest, TexturesLoadOnceThroughTheReaderAndDescribeThemselves) {
         if (path == "img/junk.png") return std::string("junk");
         return std::nullopt;
     });
-    auto& textures = TextureCache::getInstance();
+    auto& textures = TextureCache::instance();
     auto a = textures.addImage("img/red.png");
     ResFileReader::setReader([](const std::string& p) -> std::optional<std::string> {
         if (p == "img/junk.png") return std::string("junk");
@@ -143,7 +143,7 @@ TEST_F(CacheTest, TexturesLoadOnceThroughTheReaderAndDescribeThemselves) {
 }
 
 TEST_F(CacheTest, AnimationsRemovedWhenUnused) {
-    auto& anims = AnimationCache::getInstance();
+    auto& anims = AnimationCache::instance();
     auto frame = SpriteFrame::create(tex(4, 4));
     auto held = Animation::create({frame, frame}, 0.1f, 2);
     anims.addAnimation(held, "held");

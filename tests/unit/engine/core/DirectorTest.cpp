@@ -15,7 +15,7 @@ class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override { Director::resetForTests(); }
     void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::getInstance(); }
+    Director& d() { return Director::instance(); }
 };
 }  // namespace
 

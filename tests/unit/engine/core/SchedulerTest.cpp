@@ -17,7 +17,7 @@ protected:
         d().runWithScene(scene);
     }
     void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::getInstance(); }
+    Director& d() { return Director::instance(); }
     Scheduler& s() { return d().getScheduler(); }
     std::shared_ptr<Scene> scene;
 };
@@ -42,9 +42,9 @@ TEST_F(SchedulerTest, IntervalsRepeatCountsAndDelaysFireOnTheManualClock) {
     for (const auto& c : cases) {
         Director::resetForTests();
         std::vector<double> calls;
-        Director::getInstance().getScheduler().schedule([&](float) { calls.push_back(Director::getInstance().now()); },
-                                                        c.interval, c.times, c.delay);
-        Director::getInstance().stepManual(c.run, 0.05);
+        Director::instance().getScheduler().schedule([&](float) { calls.push_back(Director::instance().now()); },
+                                                     c.interval, c.times, c.delay);
+        Director::instance().stepManual(c.run, 0.05);
         ASSERT_EQ(calls.size(), c.expected.size()) << c.what;
         for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_NEAR(calls[i], c.expected[i], 0.051) << c.what;
     }

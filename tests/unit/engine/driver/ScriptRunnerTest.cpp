@@ -42,7 +42,7 @@ protected:
         label = Text::create("起始", "", 20);
         label->setName("txt_msg");
         scene->addChild(label);
-        Director::getInstance().runWithScene(scene);
+        Director::instance().runWithScene(scene);
     }
 
     // Runs the script frame by frame on the manual clock; returns the runner's error.
@@ -50,7 +50,7 @@ protected:
         auto parsed = driver::parseScript(script);
         EXPECT_EQ(parsed.error, "");
         runner = std::make_unique<driver::ScriptRunner>(parsed.steps, shots.string());
-        auto& d = Director::getInstance();
+        auto& d = Director::instance();
         for (int frame = 0; frame < maxSeconds * 60 && !runner->finished(); ++frame) {
             runner->tick();
             d.stepManual(1.0 / 60);
@@ -78,7 +78,7 @@ TEST_F(ScriptRunnerTest, TapsTypesAndReadsThroughNodePaths) {
 }
 
 TEST_F(ScriptRunnerTest, WaitsForANodeThatAppearsLater) {
-    Director::getInstance().getScheduler().scheduleOnce([this](float) { label->setString("资源加载中..."); }, 2.0f);
+    Director::instance().getScheduler().scheduleOnce([this](float) { label->setString("资源加载中..."); }, 2.0f);
     EXPECT_EQ(run("expect-text txt_msg 资源加载中...\n"), "");
 }
 
@@ -95,9 +95,9 @@ TEST_F(ScriptRunnerTest, AFailingStepIsNamedWithItsLine) {
 TEST_F(ScriptRunnerTest, SavesAScreenshotFromTheOffscreenRenderer) {
     auto r = OffscreenRenderer::create();
     ASSERT_TRUE(r);
-    Director::getInstance().setRenderer(r.get());
+    Director::instance().setRenderer(r.get());
     EXPECT_EQ(run("shot a.png\n"), "");
     EXPECT_GT(fs::file_size(shots / "a.png"), 0u);
-    Director::getInstance().setRenderer(nullptr);
+    Director::instance().setRenderer(nullptr);
     fs::remove_all(shots);
 }

@@ -20,7 +20,7 @@ protected:
         d().runWithScene(scene);
     }
     void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::getInstance(); }
+    Director& d() { return Director::instance(); }
     EventDispatcher& ed() { return d().getEventDispatcher(); }
 
     std::shared_ptr<Node> child(Node* parent, const std::string& name, int z = 0) {

@@ -124,14 +124,14 @@ TEST_F(LayoutLoaderTest, TimelinePlaysOnTheManualClock) {
     ASSERT_NE(r.timeline, nullptr);
     auto scene = Scene::create();
     scene->addChild(r.node);
-    Director::getInstance().runWithScene(scene);
+    Director::instance().runWithScene(scene);
     int cycles = 0;
     r.timeline->setFrameEventCallFunc([&](const std::string& name, int) { cycles += name == "cycle"; });
     r.node->runAction(r.timeline);
     r.timeline->gotoFrameAndPlay(0, true);
     Node* sprite = r.node->getChildByName("sprite_move");
 
-    auto& d = Director::getInstance();
+    auto& d = Director::instance();
     d.stepManual(0.25, 1.0 / 60);  // 7.5 frames in
     EXPECT_NEAR(sprite->getPositionY(), 15, 1.5);
     d.stepManual(0.25, 1.0 / 60);

@@ -59,7 +59,7 @@ TEST(NativeBridge, AnswersReachTheHandlerOnlyWithACommand) {
 
 TEST(NativeBridge, TheDesktopBridgeIsTheDefaultAndNeverAnswers) {
     int answers = 0;
-    auto& bridge = eng::NativeBridge::shared();
+    auto& bridge = eng::NativeBridge::instance();
     EXPECT_NE(dynamic_cast<eng::DesktopNativeBridge*>(&bridge), nullptr);
     bridge.setAnswerHandler([&](const Value&) { ++answers; });
     bridge.call(eng::AppleCall{"UtilsCall", "wchatLogin", {{"gameName", "pqzt"}}});

@@ -57,7 +57,7 @@ TEST_F(ClipDrawTargetTest, DrawNodePrimitivesFollowTheNodeAndItsOpacity) {
 }
 
 TEST_F(ClipDrawTargetTest, ScratchCoverErasedByTheBrushShowsWhatLiesBelow) {
-    Director::getInstance().setRenderer(renderer.get());
+    Director::instance().setRenderer(renderer.get());
     auto root = Node::create();
     auto below = Sprite::createWithTexture(solid(1136, 640, kGreen));
     below->setPosition(568, 320);
@@ -94,5 +94,5 @@ TEST_F(ClipDrawTargetTest, ScratchCoverErasedByTheBrushShowsWhatLiesBelow) {
     EXPECT_EQ(at(*saved, 700, 350), kWhite);
     std::filesystem::remove(file);
     EXPECT_FALSE(rt->saveToFile("/nonexistent-folder/x.png"));
-    Director::getInstance().setRenderer(nullptr);
+    Director::instance().setRenderer(nullptr);
 }

@@ -21,8 +21,8 @@ protected:
         ASSERT_NE(renderer, nullptr);
     }
     void TearDown() override {
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
+        SpriteFrameCache::instance().removeSpriteFrames();
+        TextureCache::instance().removeAllTextures();
     }
 
     Image draw(Node& root, Color4B clear = {0, 0, 0, 255}) {

@@ -91,7 +91,7 @@ TEST_F(NineSliceRichTextTest, RichTextWrapsAtItsWidthOrAdaptsToItsText) {
 }
 
 TEST_F(NineSliceRichTextTest, AnimateStepsFramesAndRestoresTheOriginal) {
-    auto& director = Director::getInstance();
+    auto& director = Director::instance();
     auto* clock = director.getManualClock();
     ASSERT_NE(clock, nullptr);
     auto scene = Scene::create();

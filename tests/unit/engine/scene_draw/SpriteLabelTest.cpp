@@ -57,7 +57,7 @@ TEST_F(SpriteLabelTest, OpacityAndColourCascadeAndFlipMirrors) {
 }
 
 TEST_F(SpriteLabelTest, FramesFromTheGeneratedAtlasAndMissingPicturesGiveNoSprite) {
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("common/plist/GetThings.plist"));
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("common/plist/GetThings.plist"));
     auto sprite = Sprite::create("#common/image/GetThings/sprite_goods_2_1.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(120, 120));
@@ -92,7 +92,7 @@ TEST_F(SpriteLabelTest, ChineseLabelHasInkInsideItsMeasuredBox) {
 }
 
 TEST_F(SpriteLabelTest, RemovingUnusedTexturesKeepsWhatIsOnScreen) {
-    auto& cache = TextureCache::getInstance();
+    auto& cache = TextureCache::instance();
     auto root = Node::create();
     auto shown = Sprite::create("platfrom/image/nilBg.png");
     ASSERT_NE(shown, nullptr);

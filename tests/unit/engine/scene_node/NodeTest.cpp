@@ -41,7 +41,7 @@ protected:
         d().runWithScene(scene);
     }
     void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::getInstance(); }
+    Director& d() { return Director::instance(); }
     std::shared_ptr<Scene> scene;
 };
 

@@ -19,13 +19,13 @@ TEST_F(UiFixture, AnimatedScrollReachesItsTargetOnTheManualClock) {
             ends.push_back(e);
     });
     view->scrollToPercentVertical(50, 0.5f, true);
-    Director::getInstance().stepManual(0.25);
+    Director::instance().stepManual(0.25);
     EXPECT_TRUE(view->isAutoScrolling());
-    Director::getInstance().stepManual(0.5);
+    Director::instance().stepManual(0.5);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -200);
     EXPECT_FLOAT_EQ(view->getScrolledPercentVertical(), 50);
     view->scrollToBottom(0.2f, false);
-    Director::getInstance().stepManual(0.5);
+    Director::instance().stepManual(0.5);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0);
     using E = ScrollView::EventType;
     EXPECT_EQ(ends, (std::vector<E>{E::AUTOSCROLL_ENDED, E::SCROLL_TO_BOTTOM, E::AUTOSCROLL_ENDED}));
@@ -45,17 +45,17 @@ TEST_F(UiFixture, PageViewSwipeTurnsOnePageAndShortDragSpringsBack) {
         [&](PageView* v, PageView::EventType) { turned.push_back(v->getCurrentPageIndex()); });
 
     drag({300, 100}, {100, 100});  // half a page to the left
-    Director::getInstance().stepManual(1.0);
+    Director::instance().stepManual(1.0);
     EXPECT_EQ(pages->getCurrentPageIndex(), 1);
     EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -400);
 
     drag({200, 100}, {170, 100}, 10);  // a nudge
-    Director::getInstance().stepManual(1.0);
+    Director::instance().stepManual(1.0);
     EXPECT_EQ(pages->getCurrentPageIndex(), 1);
     EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -400);
 
     pages->scrollToPage(2);
-    Director::getInstance().stepManual(1.0);
+    Director::instance().stepManual(1.0);
     EXPECT_EQ(turned, (std::vector<int>{1, 1, 2}));
     pages->setCurrentPageIndex(0);  // silent jump
     EXPECT_EQ(turned.size(), 3u);

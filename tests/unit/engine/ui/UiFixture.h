@@ -11,12 +11,12 @@ protected:
     void SetUp() override {
         eng::Director::resetForTests();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
     }
     void TearDown() override { eng::Director::resetForTests(); }
 
     static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::getInstance().getEventDispatcher().dispatchTouch(phase, at);
+        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
     }
     static void tap(eng::Vec2 at) {
         touch(eng::EventTouch::Phase::Began, at);
@@ -26,7 +26,7 @@ protected:
     static void drag(eng::Vec2 from, eng::Vec2 to, int steps = 10, bool release = true) {
         touch(eng::EventTouch::Phase::Began, from);
         for (int i = 1; i <= steps; ++i) {
-            eng::Director::getInstance().stepManual(1.0 / 60);
+            eng::Director::instance().stepManual(1.0 / 60);
             touch(eng::EventTouch::Phase::Moved,
                   from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         }

@@ -62,8 +62,8 @@ TEST_F(AppBaseTest, EnterSceneByNameCreatesTheViewUnderTheViewsRootWithoutInfo) 
     EXPECT_EQ(g_seen.name, "LoginScene");
     EXPECT_TRUE(g_seen.info.is_null());
     EXPECT_EQ(r.view->getApp(), &app);
-    eng::Director::getInstance().stepManual(1.0 / 60);
-    auto* scene = eng::Director::getInstance().getRunningScene();
+    eng::Director::instance().stepManual(1.0 / 60);
+    auto* scene = eng::Director::instance().getRunningScene();
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->getName(), "LoginScene");
 }
@@ -74,8 +74,8 @@ TEST_F(AppBaseTest, EnterAnySceneHandsTheInfoToOnCreateAndNamesTheSceneByPath) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(g_seen.name, "hall/HallScene");
     EXPECT_EQ(g_seen.info["from"], "game");
-    eng::Director::getInstance().stepManual(1.0 / 60);
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "hall/HallScene");
+    eng::Director::instance().stepManual(1.0 / 60);
+    EXPECT_EQ(eng::Director::instance().getRunningScene()->getName(), "hall/HallScene");
 }
 
 TEST_F(AppBaseTest, RootsAreTriedInOrderAndAFailingOneIsLogged) {

@@ -41,7 +41,7 @@ TEST(ViewArmatures, TheTablesAnimationsAreRegisteredBeforeTheLayoutIsBuiltOnEver
     eng::LayoutLoader::clearCache();
 
     for (int creation = 0; creation < 2; ++creation) {
-        eng::ArmatureDataStore::getInstance().clear();
+        eng::ArmatureDataStore::instance().clear();
         auto made = ViewBase::create<ArmView>(nullptr, "", nullptr);
         ASSERT_TRUE(made.view) << made.error;
         auto* anim = made.view->getResourceNode()->getChildByName("anim");

@@ -66,7 +66,7 @@ TEST(SeeChildByAll, EventListenersHearTheWidgetsOwnEvents) {
     box->setContentSize({40, 40});
     box->setPosition({100, 100});
     root->addChild(box);
-    eng::Director::getInstance().runWithScene(root);
+    eng::Director::instance().runWithScene(root);
     std::vector<int> events;
     ChildTable table;
     table.eventListeners["check_music_event_listener"] = [&](eng::Node* sender, int event) {
@@ -76,7 +76,7 @@ TEST(SeeChildByAll, EventListenersHearTheWidgetsOwnEvents) {
     UIBase view;
     view.seeChildByAll(root.get(), table);
     EXPECT_EQ(table.children["_check_music"], box.get());
-    auto& input = eng::Director::getInstance().getEventDispatcher();
+    auto& input = eng::Director::instance().getEventDispatcher();
     input.dispatchTouch(eng::EventTouch::Phase::Began, {100, 100});
     input.dispatchTouch(eng::EventTouch::Phase::Ended, {100, 100});
     EXPECT_EQ(events, (std::vector<int>{static_cast<int>(eng::CheckBox::EventType::SELECTED)}));

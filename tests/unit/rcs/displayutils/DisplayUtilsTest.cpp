@@ -49,7 +49,7 @@ protected:
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         parent = eng::Node::create();
         scene->addChild(parent);
         du::releaseWebImage();
@@ -139,7 +139,7 @@ TEST_F(DisplayUtilsTest, DownloadsOnceThenServesFromTheCacheAndReleases) {
 
     du::releaseWebImage();
     EXPECT_TRUE(du::webIamgeTable().empty());
-    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey(path), nullptr);
+    EXPECT_EQ(eng::TextureCache::instance().getTextureForKey(path), nullptr);
     EXPECT_NE(again->getTexture(), nullptr);  // still drawn
 
     for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
@@ -228,7 +228,7 @@ TEST_F(DisplayUtilsTest, ScreenshotReportsWhetherItWasSaved) {
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.path, root.string() + "/share.png");
 
-    eng::Director::getInstance().setRenderer(renderer.get());
+    eng::Director::instance().setRenderer(renderer.get());
     auto shot = du::shareScene();
     EXPECT_TRUE(shot.ok);
     auto image = eng::Image::load(shot.path);
@@ -244,7 +244,7 @@ TEST_F(DisplayUtilsTest, ScreenshotReportsWhetherItWasSaved) {
     auto failed = du::shareScene();
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.path, blocked.string() + "/share.png");
-    eng::Director::getInstance().setRenderer(nullptr);
+    eng::Director::instance().setRenderer(nullptr);
 }
 
 TEST_F(DisplayUtilsTest, ShakeWalksTheSquareAndComesBack) {
@@ -254,7 +254,7 @@ TEST_F(DisplayUtilsTest, ShakeWalksTheSquareAndComesBack) {
     ASSERT_NE(du::shark(node.get(), 4, 6, 0.5f), 0u);
     std::vector<eng::Vec2> seen;
     for (int i = 0; i < 6; ++i) {
-        eng::Director::getInstance().stepManual(0.5, 0.5);
+        eng::Director::instance().stepManual(0.5, 0.5);
         seen.push_back(node->getPosition());
     }
     const std::vector<eng::Vec2> expected = {{100, 50}, {106, 50}, {106, 56}, {100, 56}, {100, 50}, {100, 50}};
@@ -272,7 +272,7 @@ TEST_F(DisplayUtilsTest, BlinkTogglesOncePerSecondUntilStopped) {
     scene->addChild(node);
     auto action = du::nodeBlink(node.get());
     ASSERT_NE(action, nullptr);
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     int hiddenFrames = 0;
     for (int i = 0; i < 120; ++i) {
         director.stepManual(1.0 / 60, 1.0 / 60);
@@ -295,7 +295,7 @@ TEST(FrameName, FillsOnlyTheFirstNumberPlaceholder) {
 
 TEST_F(DisplayUtilsTest, FrameAnimationPlaysTheCachedFramesThenCallsBack) {
     auto texture = eng::Texture::createWithImage(eng::Image(8, 8, {1, 2, 3, 255}));
-    auto& frames = eng::SpriteFrameCache::getInstance();
+    auto& frames = eng::SpriteFrameCache::instance();
     std::vector<std::shared_ptr<eng::SpriteFrame>> made;
     for (int i = 1; i <= 3; ++i) {
         made.push_back(eng::SpriteFrame::create(texture, eng::Rect(0, 0, 8, 8)));
@@ -306,7 +306,7 @@ TEST_F(DisplayUtilsTest, FrameAnimationPlaysTheCachedFramesThenCallsBack) {
     int done = 0;
     auto action = du::playFrameAnimation(sprite.get(), "dutest_%d.png", 1, 4, 0.1f, 2, false, [&] { ++done; });
     ASSERT_NE(action, nullptr);  // frame 4 is missing and skipped
-    auto& director = eng::Director::getInstance();
+    auto& director = eng::Director::instance();
     director.stepManual(0.15, 0.05);
     EXPECT_TRUE(sprite->isFrameDisplayed(made[1]));
     director.stepManual(0.4, 0.05);  // 2 loops of 3 frames: 0.6 s

@@ -16,19 +16,19 @@ protected:
         eng::Director::resetForTests();
         renderer = eng::OffscreenRenderer::create(1136, 640);
         ASSERT_NE(renderer, nullptr);
-        eng::Director::getInstance().setRenderer(renderer.get());
+        eng::Director::instance().setRenderer(renderer.get());
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         auto tex = eng::Texture::createWithImage(eng::Image(100, 100, {255, 255, 255, 255}));
-        eng::SpriteFrameCache::getInstance().addSpriteFrame(eng::SpriteFrame::create(tex), "scratch_card.png");
+        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(tex), "scratch_card.png");
     }
     void TearDown() override {
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-        eng::Director::getInstance().setRenderer(nullptr);
+        eng::SpriteFrameCache::instance().removeSpriteFrames();
+        eng::Director::instance().setRenderer(nullptr);
         eng::Director::resetForTests();
     }
     static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::getInstance().getEventDispatcher().dispatchTouch(phase, at);
+        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
     }
     // One stroke through the centres of the given cells (10-point cells).
     static void stroke(const std::vector<std::pair<int, int>>& cells) {

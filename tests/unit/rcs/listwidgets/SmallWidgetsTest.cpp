@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         eng::Director::resetForTests();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
     }
     void TearDown() override { eng::Director::resetForTests(); }
 

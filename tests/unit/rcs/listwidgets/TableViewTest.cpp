@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         eng::Director::resetForTests();
         scene = eng::Scene::create();
-        eng::Director::getInstance().runWithScene(scene);
+        eng::Director::instance().runWithScene(scene);
         panel = eng::Node::create();
         scene->addChild(panel);
         list = eng::ListView::create();
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override { eng::Director::resetForTests(); }
     static void tap(eng::Vec2 at) {
-        auto& d = eng::Director::getInstance().getEventDispatcher();
+        auto& d = eng::Director::instance().getEventDispatcher();
         d.dispatchTouch(eng::EventTouch::Phase::Began, at);
         d.dispatchTouch(eng::EventTouch::Phase::Ended, at);
     }

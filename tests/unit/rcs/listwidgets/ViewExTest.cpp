@@ -15,7 +15,7 @@ std::shared_ptr<eng::Node> item(float w, float h) {
 TEST(ViewEx, StacksItemsDragsInsideItsRangeAndOpensOneItemAtATime) {
     eng::Director::resetForTests();
     auto scene = eng::Scene::create();
-    eng::Director::getInstance().runWithScene(scene);
+    eng::Director::instance().runWithScene(scene);
     auto list = eng::ListView::create();
     list->setContentSize({300, 200});
     list->setItemsMargin(10);

@@ -31,7 +31,7 @@ public:
     void gotoClubScene() override {
         auto scene = eng::Scene::create();
         scene->setName("ClubScene");
-        eng::Director::getInstance().replaceScene(scene);
+        eng::Director::instance().replaceScene(scene);
     }
 
 private:
@@ -94,7 +94,7 @@ public:
 private:
     void get(const std::string& path, std::function<void(const eng::Value&)> ok) {
         if (_s->base.empty()) return;  // no hall server named yet
-        eng::HttpClient::shared().get(_s->base + path, [ok](const eng::HttpResponse& r) {
+        eng::HttpClient::instance().get(_s->base + path, [ok](const eng::HttpResponse& r) {
             if (!r.succeeded()) return;
             auto reply = eng::Value::parse(r.body, nullptr, false);
             if (reply.is_object()) ok(reply);

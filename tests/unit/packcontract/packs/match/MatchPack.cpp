@@ -51,8 +51,8 @@ public:
     explicit TestMatchSocket(std::shared_ptr<Shared> s) : _s(std::move(s)) {}
     void jionMatch(const eng::Value& matchId) override {
         if (_s->base.empty()) return;
-        eng::HttpClient::shared().get(_s->base + "/match/join?matchId=" + key(matchId),
-                                      [](const eng::HttpResponse&) {});
+        eng::HttpClient::instance().get(_s->base + "/match/join?matchId=" + key(matchId),
+                                        [](const eng::HttpResponse&) {});
     }
     void recvMsg(const Command& cmd, const EventData& data) override {
         if (cmd == "MATCH_LIST") {
