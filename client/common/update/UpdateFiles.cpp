@@ -44,7 +44,7 @@ std::string readKind(const eng::Value& table, std::string_view kind, ManifestTab
             return where + "the size is not a whole number";
         const auto size = e[1].get<std::int64_t>();
         if (size < 0) return where + "the size is negative";
-        out[path] = {e[0].get<std::string>(), size};
+        out.emplace_hint(out.end(), path, ManifestEntry{e[0].get<std::string>(), size});
     }
     return {};
 }
@@ -129,7 +129,7 @@ UpdateFileResult<Manifest> UpdateFiles::readManifest(std::string_view body) {
     Manifest m;
     if (isEmptyTable(v)) {
         m.text = std::string(body);
-        return {m, {}};
+        return {std::move(m), {}};
     }
     if (!v.is_object()) return {std::nullopt, file + "expected the keyed tables res and src"};
     for (const char* kind : {"res", "src"}) {
@@ -139,5 +139,5 @@ UpdateFileResult<Manifest> UpdateFiles::readManifest(std::string_view body) {
         if (!problem.empty()) return {std::nullopt, file + problem};
     }
     m.text = std::string(body);
-    return {m, {}};
+    return {std::move(m), {}};
 }
