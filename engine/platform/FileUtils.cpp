@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -213,7 +214,13 @@ FileResult FileUtils::makeFolders(std::string_view dirView) {
 
 FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) { return writeFile(path, bytes, 0644); }
 
-FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode) {
+FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes, unsigned mode) {
+    return writeFile(path, bytes, mode, Durability::Synced);
+}
+
+FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode,
+                                Durability durability) {
+    const bool syncNow = durability == Durability::Synced;
     std::string path(pathView);
     auto fail = [&](FileResult r) {
         log::warn("file write failed: " + r.error);
@@ -231,7 +238,7 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
     int err = 0;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false);
     ok = ok && writeAll(fd, bytes, err);
-    ok = ok && (::fsync(fd) == 0 || (err = errno, false));
+    ok = ok && (!syncNow || ::fsync(fd) == 0 || (err = errno, false));
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -241,11 +248,35 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
         ::unlink(temp.c_str());
         return fail(FileResult::failure(errorText("cannot write", path, err)));
     }
+    if (!syncNow) return FileResult::success();
     // Best effort: make the rename itself durable.
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+    return FileResult::success();
+}
+
+FileResult FileUtils::syncFiles(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return FileResult::failure(errorText("cannot open", path, errno));
+        const bool ok = ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) return FileResult::failure(errorText("cannot sync", path, err));
+        const std::string folder = dirname(path);
+        folders.insert(folder.empty() ? "." : folder);
+    }
+    for (const auto& folder : folders) {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return FileResult::failure(errorText("cannot open", folder, errno));
+        const bool ok = ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) return FileResult::failure(errorText("cannot sync", folder, err));
     }
     return FileResult::success();
 }

@@ -10,10 +10,12 @@ bool inAnyPack(std::string_view kind, std::string_view path, const std::vector<s
     return false;
 }
 
+// A path whose target leaves the writable folder (a link on the way) is still queued: the
+// downloader fails it before asking for it, so the run stops there and records nothing.
 void pushFront(const std::string& path, const ManifestEntry& e, const DownloadPlace& place, DownloadQueue& queue) {
     auto target = ManifestPath::targetInside(place.writableRoot, path);
-    if (!target) return;
-    queue.push_front({e.md5, e.size, place.updateRoot + path + place.urlSuffix, *target, path});
+    queue.push_front(
+        {e.md5, e.size, place.updateRoot + path + place.urlSuffix, target ? *target : place.writableRoot + path, path});
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ std::string readKind(const eng::Value& table, std::string_view kind, ManifestTab
             return where + "the size is not a whole number";
         const auto size = e[1].get<std::int64_t>();
         if (size < 0) return where + "the size is negative";
+        if (size > UpdateFiles::MAX_FILE_SIZE) return where + "the size is above 2^40 bytes";
         out.emplace_hint(out.end(), path, ManifestEntry{e[0].get<std::string>(), size});
     }
     return {};
