@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
     eng::driver::LoopOptions loop;
     loop.pollWindowEvents = !headless;
     loop.maxSeconds = args.maxSeconds;
+    // Between frames the HTTP service finishes transfers and hands them over at once, so a
+    // download of many small files is not held to one file per frame.
+    loop.idle = [](std::chrono::steady_clock::time_point next) { eng::HttpClient::instance().serviceUntil(next); };
     if (headless && !runner && loop.maxSeconds <= 0) loop.maxSeconds = 10;  // nothing to walk: show, then end
     auto end = eng::driver::runDesktopLoop(loop, [&] { return !runner || !runner->finished(); });
 

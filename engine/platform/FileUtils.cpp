@@ -228,17 +228,26 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
     };
     if (path.empty() || path.back() == '/') return fail(FileResult::failure("no file name"));
     std::string folder = dirname(path);
-    if (!folder.empty()) {
-        auto made = makeFolders(folder);
-        if (!made) return fail(made);
-    }
     std::string temp = path + ".tmpXXXXXX";
     int fd = ::mkstemp(temp.data());
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        // The folder is made only when it is missing: a batch of files into one folder
+        // does not look it up again for each.
+        auto made = makeFolders(folder);
+        if (!made) return fail(made);
+        temp = path + ".tmpXXXXXX";
+        fd = ::mkstemp(temp.data());
+    }
     if (fd < 0) return fail(FileResult::failure(errorText("cannot create", temp, errno)));
     int err = 0;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false);
     ok = ok && writeAll(fd, bytes, err);
     ok = ok && (!syncNow || ::fsync(fd) == 0 || (err = errno, false));
+#ifdef __linux__
+    // Deferred: start the write-out now without waiting, so the batch's later flush finds the
+    // data on its way and its blocks placed, and costs about one journal commit, not one a file.
+    if (ok && !syncNow) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;

@@ -1,5 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
+#include <thread>
+
 #include "engine/platform/CurlHttpClient.h"
 
 namespace eng {
@@ -17,5 +19,9 @@ HttpClient& HttpClient::instance() {
 }
 
 void HttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
+
+void HttpClient::serviceUntil(std::chrono::steady_clock::time_point deadline) {
+    std::this_thread::sleep_until(deadline);
+}
 
 }  // namespace eng

@@ -25,6 +25,8 @@ bool plainPath(const std::string& p) {
 FileHost::FileHost(Shared& shared) : _shared(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
+    // Like an object-storage host: one connection carries a whole update.
+    _server.set_keep_alive_max_count(1000);
     _server.Get(R"(/qorlv/v2/HallUrlList(\.[A-Za-z0-9]+)?)",
                 [this](const httplib::Request& req, httplib::Response& res) {
                     _shared.record("file", req.path);

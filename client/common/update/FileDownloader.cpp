@@ -46,6 +46,7 @@ bool FileDownloader::downLoadFile(DownloadQueue queue) {
     _curSize = 0;
     _stopped = false;
     _written.clear();
+    _root = ManifestPath::canonicalRoot(_writableRoot);
     for (const auto& e : _updateList) _allSize = addSizes(_allSize, e.fileSize);
     _running = true;
     if (_updateList.empty()) {
@@ -68,8 +69,11 @@ void FileDownloader::retry() {
 void FileDownloader::downSingleFile() {
     if (_member.onProgress)
         _member.onProgress(progressText(_member.prefix, _curSize, _allSize), percentOf(_curSize, _allSize));
-    auto target = ManifestPath::targetInside(_writableRoot, _current.path);
-    if (!target || *target != _current.savePath) {
+    // Before asking: the queue's target must be the plain one below the folder (no link was on
+    // its way when it was queued); anything else is looked at again, link by link.
+    const bool plain = _root && ManifestPath::isAcceptable(_current.path) &&
+                       _current.savePath == *_root + "/" + _current.path;
+    if (!plain && ManifestPath::targetBelow(_root.value_or(""), _current.path) != _current.savePath) {
         fail(Failure::UnsafePath, "target outside the writable folder");
         return;
     }
@@ -94,8 +98,8 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
         fail(Failure::Md5Mismatch, "MD5 " + md5 + " instead of " + _current.md5Key);
         return;
     }
-    // The queue was built from checked paths; check again where the bytes actually go.
-    auto target = ManifestPath::targetInside(_writableRoot, _current.path);
+    // Checked before asking; again now, where the bytes actually go.
+    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path) : std::nullopt;
     if (!target || *target != _current.savePath) {
         fail(Failure::UnsafePath, "target outside the writable folder");
         return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
 
     eng::HttpClient& _http;
     std::string _writableRoot;
+    std::optional<std::string> _root;  // the writable folder resolved, once per run
     Member _member;
     DownloadQueue _updateList;
     DownloadEntry _current;
