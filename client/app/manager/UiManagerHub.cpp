@@ -126,6 +126,8 @@ void UiManager::onHubEvent(const Command& cmd, const EventData& data) {
         onJoinLogicGameRoom(body);
     } else if (cmd == U::DOWNLOAD_GAME) {
         openWindow("common/layer/DownGameLayer", v);
+    } else if (cmd == U::GAME_REPAIR) {
+        openWindow("common/layer/RepairLayer");
     } else if (cmd == CMD::LOCATION::RES_GAME_ONE_MORE) {
         playAgain(body);
     }
