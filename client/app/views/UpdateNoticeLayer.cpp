@@ -11,7 +11,6 @@
 HALL_REGISTER_VIEW(UpdateNoticeLayer);
 
 void UpdateNoticeLayer::initUi(const eng::Value&) {
-    setName(std::string(CLASS_NAME));
     _n.panel_content = bind(getResourceNode(), "panel_content");
     _n.btn_yes = bind<eng::Button>(_n.panel_content, "btn_yes");
     addBtnEvt(_n.btn_yes, weakCall(this, &UpdateNoticeLayer::escGame));

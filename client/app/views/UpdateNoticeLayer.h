@@ -11,9 +11,6 @@ class UpdateNoticeLayer : public UIBase {
     HALL_VIEW_LAYOUT(UpdateNoticeLayer, "app.views.UpdateNoticeLayer", "platfrom/layer/UpdateNoticeLayer")
 
 public:
-    // The class name the notice goes by.
-    static constexpr std::string_view CLASS_NAME = "CLASS";
-
     void initUi(const eng::Value& info) override;
     // Android: the engine ends. iPhone, iPad, Mac: the native side ends the app. Else nothing.
     void escGame();

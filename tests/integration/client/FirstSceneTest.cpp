@@ -28,9 +28,9 @@ Run runClient(const fs::path& dir, const std::string& script) {
     std::ofstream(dir / "road.script") << script;
     const fs::path log = dir / "client.log";
     const std::string cmd = std::string(HALL_BINARY_DIR) + "/bin/hallclient --headless --max-seconds 30 --data " +
-                            (dir / "data").string() + " --settings " + (dir / "settings.json").string() +
-                            " --script " + (dir / "road.script").string() + " --shots " + (dir / "shots").string() +
-                            " > " + log.string() + " 2>&1";
+                            (dir / "data").string() + " --settings " + (dir / "settings.json").string() + " --script " +
+                            (dir / "road.script").string() + " --shots " + (dir / "shots").string() + " > " +
+                            log.string() + " 2>&1";
     Run r;
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
