@@ -400,6 +400,7 @@ void UpdateScene::setUpdateContent(const std::string& text) {
     auto label = eng::Label::createWithTTF(text, "font/ccyt.TTF", 24, eng::Size{view.width, 0},
                                            eng::TextHAlignment::Left, eng::TextVAlignment::Top);
     if (colour) label->setColor(*colour);
+    label->setName("txt_notice");
     const float height = label->getContentSize().height;
     const float innerHeight = std::max(height, view.height);
     _n.scroll_txt->setInnerContainerSize({view.width, innerHeight});
