@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakHandle.h"
 
 namespace eng {
 
@@ -32,11 +33,6 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     auto* received = static_cast<std::string*>(user);
     received->append(data, size * count);
     return size * count;
-}
-
-bool isEmpty(const HttpOwner& owner) {
-    HttpOwner none;
-    return !owner.owner_before(none) && !none.owner_before(owner);
 }
 
 long clampMs(std::chrono::milliseconds ms) {
@@ -76,7 +72,7 @@ HttpRequestId CurlHttpClient::start(HttpMethod method, std::string url, std::str
     t->url = std::move(url);
     t->body = std::move(body);
     t->done = std::move(done);
-    t->hasOwner = !isEmpty(owner);
+    t->hasOwner = !isEmptyWeak(owner);
     t->owner = std::move(owner);
     t->easy = curl_easy_init();
     log::info(std::string(method == HttpMethod::Post ? "HTTP POST " : "HTTP GET ") + log::withoutQuery(t->url));

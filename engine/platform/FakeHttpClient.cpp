@@ -1,13 +1,10 @@
 #include "engine/platform/FakeHttpClient.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakHandle.h"
 
 namespace eng {
 namespace {
-bool isEmpty(const HttpOwner& owner) {
-    HttpOwner none;
-    return !owner.owner_before(none) && !none.owner_before(owner);
-}
 bool matches(const std::string& pattern, const std::string& url) {
     std::string plain = log::withoutQuery(url);
     if (!pattern.empty() && pattern.back() == '*') {
@@ -31,7 +28,7 @@ HttpRequestId FakeHttpClient::add(HttpMethod method, std::string url, std::strin
     _requests.push_back({id, method, url, std::move(body), false});
     Entry e;
     e.done = std::move(done);
-    e.hasOwner = !isEmpty(owner);
+    e.hasOwner = !isEmptyWeak(owner);
     e.owner = std::move(owner);
     _entries.push_back(std::move(e));
     for (const auto& s : _scripts) {
