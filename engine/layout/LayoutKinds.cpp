@@ -6,6 +6,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/core/Log.h"
+#include "engine/math/Numeric.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -50,7 +51,8 @@ TextVAlignment vAlign(const std::string& s) {
 void applyPanel(Layout& p, const LayoutNodeData& d) {
     if (d.has("backgroundColor")) {
         p.setBackGroundColor(d.color3("backgroundColor"));
-        p.setBackGroundColorOpacity(static_cast<std::uint8_t>(d.number("backgroundOpacity", 255)));
+        // Held to 0..255 like a node's own opacity.
+        p.setBackGroundColorOpacity(clampToInteger<std::uint8_t>(d.number("backgroundOpacity", 255)));
     }
     if (d.has("backgroundImage")) {
         p.setBackGroundImageScale9Enabled(d.flag("scale9"));
@@ -74,7 +76,7 @@ void applyTextField(TextField& f, const LayoutNodeData& d) {
     if (d.has("fontSize")) f.setFontSize(d.number("fontSize"));
     if (d.has("placeholderColor")) f.setPlaceHolderColor(d.color3("placeholderColor"));
     if (d.has("maxLength")) {
-        int n = static_cast<int>(d.number("maxLength"));
+        int n = d.integer("maxLength");
         f.setMaxLengthEnabled(n > 0);
         f.setMaxLength(n);
     }
@@ -141,7 +143,7 @@ std::shared_ptr<Node> buildText(const LayoutNodeData& d) {
     if (d.has("areaSize")) x->setTextAreaSize(d.size2("areaSize"));
     if (d.has("outlineColor")) {
         Color3B c = d.color3("outlineColor");
-        x->enableOutline({c.r, c.g, c.b, 255}, static_cast<int>(d.number("outlineSize", 1)));
+        x->enableOutline({c.r, c.g, c.b, 255}, clampToInteger<int>(d.number("outlineSize", 1)));
     }
     x->setString(d.text("text"));
     return x;

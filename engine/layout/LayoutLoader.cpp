@@ -21,6 +21,7 @@ std::map<std::string, std::shared_ptr<const LayoutFile>>& cache() {
 struct Builder {
     std::string error;
     int depth = 0;
+    int built = 0;  // nodes made so far in this load, includes counted as often as they are placed
 
     std::shared_ptr<Node> make(const LayoutKind& kind, const LayoutNodeData& d) {
         if (!kind.include) return kind.build(d);
@@ -44,6 +45,10 @@ struct Builder {
         const LayoutKind* kind = layoutKind(d.type);
         if (!kind) {
             error = "unknown node type \"" + d.type + "\"";
+            return nullptr;
+        }
+        if (!kind->include && ++built > LayoutLoader::kMaxNodes) {
+            error = "more than " + std::to_string(LayoutLoader::kMaxNodes) + " nodes in one layout";
             return nullptr;
         }
         auto n = make(*kind, d);

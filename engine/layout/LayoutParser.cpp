@@ -1,11 +1,13 @@
 #include "engine/layout/LayoutParser.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/layout/LayoutKinds.h"
+#include "engine/platform/Json.h"
 
 namespace eng {
 
@@ -20,7 +22,7 @@ bool isPair(const Value& v) { return v.is_array() && v.size() == 2 && v[0].is_nu
 bool isColor(const Value& v) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const Value& c : v)
-        if (!c.is_number_integer() || c.get<int>() < 0 || c.get<int>() > 255) return false;
+        if (!json::isIntegerIn(c, 0, 255)) return false;
     return true;
 }
 
@@ -53,7 +55,7 @@ bool matches(const KeySpec& spec, const Value& v) {
     switch (spec.kind) {
         case KeyKind::Text: return v.is_string();
         case KeyKind::Number: return v.is_number();
-        case KeyKind::Integer: return v.is_number_integer();
+        case KeyKind::Integer: return json::isInt(v);
         case KeyKind::Bool: return v.is_boolean();
         case KeyKind::Vec2: return isPair(v);
         case KeyKind::Color: return isColor(v);
@@ -80,7 +82,10 @@ std::optional<Fault> checkKey(const Value& obj, const KeySpec& spec, const std::
     return Fault{where + ": \"" + spec.key + "\" must be " + kindName(spec.kind)};
 }
 
-std::optional<Fault> parseNode(const Value& obj, const std::string& where, LayoutNodeData& out) {
+std::optional<Fault> parseNode(const Value& obj, const std::string& where, int depth, LayoutNodeData& out) {
+    // Each level is a call here: a hostile file must not run the stack out.
+    if (depth > LayoutParser::kMaxNesting)
+        return Fault{where + ": nodes nested deeper than " + std::to_string(LayoutParser::kMaxNesting)};
     if (!obj.is_object()) return Fault{where + ": a node must be an object"};
     auto type = obj.find("type");
     if (type == obj.end() || !type->is_string()) return Fault{where + ": \"type\" (a text) is missing"};
@@ -133,7 +138,8 @@ std::optional<Fault> parseNode(const Value& obj, const std::string& where, Layou
         if (!kids->is_array()) return Fault{here + ": \"children\" must be a list"};
         out.children.resize(kids->size());
         for (std::size_t i = 0; i < kids->size(); ++i)
-            if (auto f = parseNode((*kids)[i], here + ".children[" + std::to_string(i) + "]", out.children[i]))
+            if (auto f = parseNode((*kids)[i], here + ".children[" + std::to_string(i) + "]", depth + 1,
+                                   out.children[i]))
                 return f;
     }
     return std::nullopt;
@@ -224,16 +230,14 @@ std::optional<Fault> keyValue(TimelineProperty p, const Value& v, TimelineKey& k
 std::optional<Fault> parseTimeline(const Value& obj, const LayoutNodeData& root, TimelineData& out) {
     const std::string where = "timeline";
     if (!obj.is_object()) return Fault{where + ": must be an object"};
-    if (!obj.contains("duration") || !obj["duration"].is_number_integer() || obj["duration"].get<int>() < 0)
+    if (!obj.contains("duration") || !json::isIntegerIn(obj["duration"], 0, std::numeric_limits<int>::max()))
         return Fault{where + ": \"duration\" (a frame number) is missing"};
     out.duration = obj["duration"].get<int>();
     if (obj.contains("fps")) {
         if (!obj["fps"].is_number() || obj["fps"].get<float>() <= 0) return Fault{where + ": \"fps\" must be above 0"};
         out.fps = obj["fps"].get<float>();
     }
-    auto frameOk = [&](const Value& f) {
-        return f.is_number_integer() && f.get<int>() >= 0 && f.get<int>() <= out.duration;
-    };
+    auto frameOk = [&](const Value& f) { return json::isIntegerIn(f, 0, out.duration); };
     if (auto a = obj.find("animations"); a != obj.end()) {
         if (!a->is_array()) return Fault{where + ": \"animations\" must be a list"};
         for (std::size_t i = 0; i < a->size(); ++i) {
@@ -316,6 +320,10 @@ float LayoutNodeData::number(const char* key, float def) const {
     auto it = props.find(key);
     return it != props.end() && it->is_number() ? it->get<float>() : def;
 }
+int LayoutNodeData::integer(const char* key, int def) const {
+    auto it = props.find(key);
+    return it != props.end() && json::isInt(*it) ? it->get<int>() : def;
+}
 bool LayoutNodeData::flag(const char* key, bool def) const {
     auto it = props.find(key);
     return it != props.end() && it->is_boolean() ? it->get<bool>() : def;
@@ -354,11 +362,11 @@ LayoutParseResult LayoutParser::parse(std::string_view text) {
 
 LayoutParseResult LayoutParser::parseValue(const Value& doc) {
     if (!doc.is_object()) return {nullptr, "the document must be an object"};
-    if (doc.contains("version") && (!doc["version"].is_number() || doc["version"].get<int>() != 1))
+    if (doc.contains("version") && (!doc["version"].is_number() || doc["version"].get<double>() != 1))
         return {nullptr, "unsupported \"version\""};
     if (!doc.contains("root")) return {nullptr, "\"root\" is missing"};
     auto file = std::make_shared<LayoutFile>();
-    if (auto f = parseNode(doc["root"], "root", file->root)) return {nullptr, f->text};
+    if (auto f = parseNode(doc["root"], "root", 1, file->root)) return {nullptr, f->text};
     if (doc.contains("timeline")) {
         file->timeline.emplace();
         if (auto f = parseTimeline(doc["timeline"], file->root, *file->timeline)) return {nullptr, f->text};

@@ -183,7 +183,7 @@ TEST_F(DisplayUtilsTest, OnlyASuccessfulPictureBodyIsCached) {
 }
 
 TEST_F(DisplayUtilsTest, DamagedCacheFileIsDeletedAndFetchedAgainOnce) {
-    const std::string url = "http://127.0.0.1/banner/1.jpg";
+    const std::string url = "http://127.0.0.1/banner/1.png";
     const std::string path = du::webImagePath(url);
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path) << "not a picture";
