@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/HttpLimits.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/Utils.h"
@@ -123,7 +124,7 @@ void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
                 fail(r);
             }
         },
-        weak);
+        weak, httpLimits::upTo(httpLimits::JSON_REPLY));
 }
 
 void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, const std::string& body) {
@@ -139,7 +140,7 @@ void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, 
                 fail(r);
             }
         },
-        weak);
+        weak, httpLimits::upTo(httpLimits::JSON_REPLY));
 }
 
 SendFn UIBase::getSendFn() {

@@ -67,7 +67,7 @@ void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url
         remember(path);
     };
     // The sender logs the address without its query.
-    Utils::utils::sendHpptRequest(url, std::move(arrived), std::move(failed));
+    Utils::utils::sendHpptRequest(url, std::move(arrived), std::move(failed), httpLimits::WEB_PICTURE);
 }
 
 std::shared_ptr<eng::Sprite> show(eng::Node* parent, std::string_view url, eng::Vec2 position, float width,

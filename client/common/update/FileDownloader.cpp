@@ -1,7 +1,9 @@
 #include "client/common/update/FileDownloader.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "client/base/HttpLimits.h"
 #include "client/common/update/ManifestPath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -52,12 +54,13 @@ void FileDownloader::downSingleFile() {
         _member.onProgress(progressText(_member.prefix, _curSize, _allSize), percentOf(_curSize, _allSize));
     _inFlight = true;
     std::weak_ptr<FileDownloader> weak = weak_from_this();
+    // No file is longer than its manifest says: a longer reply is a failed request.
     _http.get(
         _current.downUrl,
         [weak](const eng::HttpResponse& r) {
             if (auto self = weak.lock()) self->saveDownFile(r);
         },
-        _member.owner);
+        _member.owner, httpLimits::upTo(static_cast<std::size_t>(std::max<std::int64_t>(0, _current.fileSize))));
 }
 
 void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
