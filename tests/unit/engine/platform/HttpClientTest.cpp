@@ -11,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "LoopbackSocket.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -36,15 +37,9 @@ bool pollUntil(eng::HttpClient& client, Done done, std::chrono::milliseconds bou
 
 // A loopback port that refuses: bound once by us, then closed.
 int refusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    auto s = bindLoopback(false);
+    ::close(s.fd);
+    return s.port;
 }
 
 // A hostile peer on loopback: answers every connection with `head`, then `body`, then (when
@@ -53,15 +48,9 @@ class RawPeer {
 public:
     RawPeer(std::string head, std::string body, bool endless)
         : _head(std::move(head)), _body(std::move(body)), _endless(endless) {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(_fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
+        auto s = bindLoopback(true);
+        _fd = s.fd;
+        _port = s.port;
         _thread = std::thread([this] { serve(); });
     }
     ~RawPeer() {
