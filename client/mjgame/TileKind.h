@@ -1,8 +1,8 @@
 #pragma once
 // What a tile kind says of its face. 11-19, 21-29 and 31-39 are the three suits (suit = kind
-// / 10, rank = kind % 10), 41-44 the winds and 45-47 the dragons, 45 the red one. The rules
-// read kinds through these and nowhere else; all are constexpr and inline, so the wait
-// search's tables and loops compile as they did with the numbers written out.
+// / 10, rank = kind % 10), 41-44 the winds and 45-47 the dragons, 45 the red one. The tile
+// logic reads kinds through these, so the numbering is written here once; all are constexpr
+// and inline, so the wait search's tables and loops compile as with the numbers written out.
 #include <array>
 #include <vector>
 
