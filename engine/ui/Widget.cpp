@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/VisibleChange.h"
 
 namespace eng {
 
@@ -49,6 +50,7 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::updatePressState() {
+    markVisibleChange();
     if (!_bright || !_enabled) {
         onPressStateChangedToDisabled();
     } else if (_highlighted) {
