@@ -274,6 +274,9 @@ TEST_F(RedrawTest, EveryVisibleChangeIsDrawnInTheNextFrame) {
              s.nine->setPreferredSize({90, 30});
          }},
         {"image view picture", {}, [](Stage& s) { s.image->loadTexture("t/blue.png"); }},
+        {"texture pixels replaced",
+         {},
+         [](Stage&) { TextureCache::instance().getTextureForKey("t/red.png")->setImage(Image(40, 40, kGreen)); }},
         {"panel background",
          {},
          [](Stage& s) {
