@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene_draw/DrawFixture.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
@@ -169,37 +170,21 @@ struct Stage {
     }
 };
 
-class RedrawTest : public ::testing::Test {
+class RedrawTest : public test::DrawFixture {
 protected:
-    void SetUp() override {
-        Director::resetForTests();
-        FileUtils::instance().setInstalledRoot(HALL_PACKAGE_DIR);
-        renderer = OffscreenRenderer::create(1136, 640);
-        ASSERT_NE(renderer, nullptr);
-    }
     void TearDown() override {
         Director::instance().setRenderer(nullptr);
-        Director::resetForTests();
-        SpriteFrameCache::instance().removeSpriteFrames();
-        TextureCache::instance().removeAllTextures();
+        DrawFixture::TearDown();
     }
     static Director& d() { return Director::instance(); }
     static void frame() { d().stepManual(1.0 / 60); }
     // What the surface holds now: what a window would be showing.
     Image shown() { return renderer->readPixels().value_or(Image()); }
     // The running scene drawn in full from nothing (this overwrites the surface).
-    Image fresh() {
-        renderer->beginFrame(d().getClearColor());
-        if (auto* scene = d().getRunningScene()) scene->visit(*renderer, AffineTransform::identity());
-        auto img = renderer->readPixels();
-        renderer->endFrame();
-        return img.value_or(Image());
-    }
+    Image fresh() { return draw(*d().getRunningScene(), d().getClearColor()); }
     static bool same(const Image& a, const Image& b) {
         return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
     }
-
-    std::unique_ptr<OffscreenRenderer> renderer;
 };
 
 struct Change {
