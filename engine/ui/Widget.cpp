@@ -33,24 +33,22 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setEnabled(bool enabled) {
-    _enabled = enabled;
+    setDrawn(_enabled, enabled);
     if (!enabled && _touching) cancelTouch();
     updatePressState();
 }
 
 void Widget::setBright(bool bright) {
-    _bright = bright;
+    setDrawn(_bright, bright);
     updatePressState();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (_highlighted == highlighted) return;
-    _highlighted = highlighted;
+    if (!setDrawn(_highlighted, highlighted)) return;
     updatePressState();
 }
 
 void Widget::updatePressState() {
-    markVisibleChange();
     if (!_bright || !_enabled) {
         onPressStateChangedToDisabled();
     } else if (_highlighted) {
