@@ -3,8 +3,9 @@
 // screen's CPU per second of wall time on the real loop, and the driver's road, each before
 // (every frame drawn) and after (drawn when changed, or headless when read) in one run.
 //
-// The still-screen window rows need a display: run the program under Xvfb
-// (`xvfb-run -a build/ci/bin/bench_frame`); without one they are skipped.
+// The still-screen window row is meant for an X display: run the program under Xvfb
+// (`xvfb-run -a build/ci/bin/bench_frame`). The log line "WindowRenderer: x11, ..." names the
+// video driver; without a display SDL may take its offscreen one, or the row is skipped.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

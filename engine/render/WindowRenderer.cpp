@@ -37,7 +37,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(const std::string& title,
     r->setRedrawPolicy(RedrawPolicy::WhenChanged);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl, &info) == 0)
-        log::info(std::string("WindowRenderer: ") + info.name +
+        log::info(std::string("WindowRenderer: ") + SDL_GetCurrentVideoDriver() + ", " + info.name +
                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
     return r;
 }
