@@ -1,5 +1,6 @@
 #include "engine/ui/TextAtlas.h"
 
+#include "engine/core/VisibleChange.h"
 #include "engine/math/Numeric.h"
 
 namespace eng {
@@ -16,14 +17,14 @@ std::shared_ptr<TextAtlas> TextAtlas::create(const std::string& text, const std:
 void TextAtlas::setProperty(const std::string& text, const std::string& charMap, float itemWidth, float itemHeight,
                             const std::string& startChar) {
     _map.loadFile(charMap);
-    _itemW = itemWidth;
-    _itemH = itemHeight;
-    _start = startChar.empty() ? '0' : startChar[0];
+    setDrawn(_itemW, itemWidth);
+    setDrawn(_itemH, itemHeight);
+    setDrawn(_start, startChar.empty() ? '0' : startChar[0]);
     setString(text);
 }
 
 void TextAtlas::setString(const std::string& text) {
-    _text = text;
+    setDrawn(_text, text);
     setContentSize({_itemW * static_cast<float>(text.size()), _itemH});
 }
 
