@@ -23,9 +23,9 @@ std::weak_ptr<T> weakOf(T* self) {
 
 template <class T, class F>
 auto weakCall(T* self, F fn) {
-    return [weak = weakcall_detail::weakOf(self), fn = std::move(fn)](auto&&... args) mutable {
-        if constexpr (std::is_invocable_v<F&, T&, decltype(args)...>) {
-            using R = std::invoke_result_t<F&, T&, decltype(args)...>;
+    return [weak = weakcall_detail::weakOf(self), fn = std::move(fn)](auto&&... args) {
+        if constexpr (std::is_invocable_v<const F&, T&, decltype(args)...>) {
+            using R = std::invoke_result_t<const F&, T&, decltype(args)...>;
             auto owner = weak.lock();
             if (!owner) {
                 if constexpr (std::is_void_v<R>) return;
@@ -33,8 +33,9 @@ auto weakCall(T* self, F fn) {
             }
             return std::invoke(fn, *owner, std::forward<decltype(args)>(args)...);
         } else {
-            static_assert(std::is_invocable_v<F&, T&>, "weakCall: the method takes neither these arguments nor none");
-            using R = std::invoke_result_t<F&, T&>;
+            static_assert(std::is_invocable_v<const F&, T&>,
+                          "weakCall: the method takes neither these arguments nor none");
+            using R = std::invoke_result_t<const F&, T&>;
             auto owner = weak.lock();
             if (!owner) {
                 if constexpr (std::is_void_v<R>) return;

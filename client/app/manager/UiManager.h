@@ -20,6 +20,7 @@
 #include "client/app/manager/UiManagerLogic.h"
 #include "client/app/manager/UiManagerTaskQueue.h"
 #include "client/base/HttpSend.h"
+#include "client/packages/mvc/ResEntry.h"
 #include "client/rcs/CustomEvt.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/Value.h"
@@ -214,6 +215,10 @@ public:
     std::shared_ptr<eng::Node> getAnimationNode(const std::shared_ptr<eng::Node>& node) const;
     void delAnimationNode(const std::shared_ptr<eng::Node>& node);
     std::string getArmatureName(std::string_view exportPath) const { return uimanager::getArmatureName(exportPath); }
+    // The animation of the first export file an armature table lists under key, its data loaded
+    // first; none when the key lists nothing. Windows and controls play animations by key so.
+    static std::optional<std::string> armatureOfKey(const std::map<std::string, ResList>& table,
+                                                    const std::string& key);
     // The web-picture cache's showWebImage (node, url), set when that service exists.
     void setWebImageShower(std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> fn) {
         _showWebImage = std::move(fn);

@@ -3,6 +3,7 @@
 
 #include "client/app/models/gameConfig.h"
 #include "client/base/UIBase.h"
+#include "engine/anim/ArmatureDataStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
@@ -153,6 +154,15 @@ bool isAnimationChild(const eng::Node& n) {
     return first != std::string::npos && name.find(prefix, first + 1) == std::string::npos;
 }
 }  // namespace
+
+std::optional<std::string> UiManager::armatureOfKey(const std::map<std::string, ResList>& table,
+                                                    const std::string& key) {
+    auto it = table.find(key);
+    if (it == table.end() || it->second.empty()) return std::nullopt;
+    const std::string& file = it->second.front().keyName;
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
+    return uimanager::getArmatureName(file);
+}
 
 std::shared_ptr<eng::Node> UiManager::getAnimationNode(const std::shared_ptr<eng::Node>& node) const {
     if (!node) return nullptr;
