@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/Utils.h"
 #include "client/rcs/ValueReader.h"
@@ -37,7 +38,7 @@ void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::functio
     };
     auto st = std::make_shared<State>();
     std::weak_ptr<eng::Node> weakBtn = button->weak_from_this();
-    std::weak_ptr<eng::Node> weakLabel = label ? label->weak_from_this() : std::weak_ptr<eng::Node>();
+    std::weak_ptr<eng::Node> weakLabel = weakOf(label);
     auto stepOnce = [weakLabel, increase, onChange, min, max] {
 #ifdef HALL_HAS_SOUND_MANAGER
         SoundManager::Instance().playClickSound();
