@@ -36,8 +36,8 @@ void sendHpptRequest(const std::string& url, HttpOkFn ok = {}, HttpFailFn fail =
 // POST of body; ok(reply) for 200..206, fail() otherwise.
 void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body);
 // GET through sendFn(caller, ...) when given, else sendHpptRequest. A JSON reply whose
-// `success` is true goes to ok; otherwise, with showError, its `msg` (when a text) is a toast.
-// A body that is not JSON counts as a failed reply.
+// `success` is true (values::asBool) goes to ok; otherwise, with showError, its `msg` (when it
+// reads as a text) is a toast. A body that is not JSON counts as a failed reply.
 void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,
                        bool showError, const SendFn& sendFn = {}, UIBase* caller = nullptr);
 
