@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
 using Utils::utils::sendCustomEvt;
