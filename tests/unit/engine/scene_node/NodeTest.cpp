@@ -58,7 +58,7 @@ TEST_F(NodeTest, DrawsByLocalZThenArrivalAroundTheParentAndSkipsHiddenSubtrees) 
     d().setRenderer(&r);
     d().mainLoop();
     EXPECT_EQ(log, (std::vector<std::string>{"under", "root", "b", "a", "raised", "top"}));
-    EXPECT_EQ(r.framesDrawn(), 1);
+    EXPECT_EQ(r.getFramesDrawn(), 1);
 }
 
 TEST_F(NodeTest, ConvertsBetweenNodeAndWorldSpaceThroughAnchorScaleAndRotation) {
