@@ -13,7 +13,7 @@ HALL_REGISTER_VIEW(ScrollMsgNode);
 
 namespace scrollmsg {
 namespace {
-// None means "remove"; a text of another type still shows, empty.
+// None means "remove"; a msg that is no text, number or truth value shows as an empty text.
 std::optional<std::string> textOf(const eng::Value& message) {
     const eng::Value& m = values::field(message, "msg");
     if (m.is_null()) return std::nullopt;
