@@ -230,8 +230,10 @@ public:
     // Tests start each case on a fresh director: this drops every overlay, queue and hook and
     // registers the hub again on the current dispatcher.
     void resetForTests();
-    // Seconds since the epoch as the play-again rule reads them (the system clock unless set).
+    // Seconds since the epoch as the play-again rule and the hall windows read them (the system
+    // clock unless set); wallClockNow answers through it.
     std::function<std::int64_t()> wallClockSeconds;
+    std::int64_t wallClockNow() const;
 
     bool exitProcessRequested() const { return _exitProcessRequested; }
 

@@ -52,11 +52,12 @@ std::int64_t currentGameId() { return integer(DataManager::Instance().getGameId(
 
 bool isTrue(const eng::Value& v) { return v.is_boolean() ? v.get<bool>() : integer(v) != 0; }
 
-std::int64_t nowSeconds() {
+}  // namespace
+
+std::int64_t UiManager::wallClockNow() const {
+    if (wallClockSeconds) return wallClockSeconds();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 bool UiManager::rotateToasts() const { return DataManager::Instance().getRotateScene(); }
 
@@ -446,8 +447,7 @@ void UiManager::playAgain(std::string_view body) {
         if (auto* t = dynamic_cast<GameAgainTarget*>(layer.get())) t->showAgreeList(players);
         return;
     }
-    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")),
-                                                 wallClockSeconds ? wallClockSeconds() : nowSeconds());
+    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")), wallClockNow());
     if (!lastTime) return;
     eng::Value info = *m;
     info["lastTime"] = *lastTime;
