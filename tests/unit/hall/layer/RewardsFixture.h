@@ -114,10 +114,12 @@ protected:
     }
     void tap(const eng::Node* n) {
         ASSERT_NE(n, nullptr);
-        const eng::Vec2 c = centreOf(n);
+        tapAt(centreOf(n));
+    }
+    void tapAt(eng::Vec2 at) {
         auto& d = eng::Director::instance().getEventDispatcher();
-        d.dispatchTouch(eng::EventTouch::Phase::Began, c);
-        d.dispatchTouch(eng::EventTouch::Phase::Ended, c);
+        d.dispatchTouch(eng::EventTouch::Phase::Began, at);
+        d.dispatchTouch(eng::EventTouch::Phase::Ended, at);
     }
 
     template <class T>
