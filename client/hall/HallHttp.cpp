@@ -44,6 +44,13 @@ std::string msgOr(const eng::Value& reply, std::string_view fallback) {
     return msg.is_string() ? msg.get<std::string>() : std::string(fallback);
 }
 
+std::optional<eng::Value> acceptOrToast(std::string_view body) {
+    auto reply = eng::json::parse(body);
+    if (reply && codeOk(*reply)) return reply;
+    UiManager::Instance().showMsgTips(reply ? msgOr(*reply, FETCH_FAILED) : std::string(FETCH_FAILED));
+    return std::nullopt;
+}
+
 void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusal refusal,
               std::function<void(const eng::Value& reply)> done) {
     auto& ui = UiManager::Instance();
@@ -52,15 +59,14 @@ void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusa
     sender(
         caller, url,
         [refusal, done = std::move(done)](const std::string& body) {
-            auto& ui = UiManager::Instance();
-            ui.showWaitNode(false);
-            auto reply = eng::json::parse(body);
-            if (reply && codeOk(*reply)) {
-                if (done) done(*reply);
-                return;
+            UiManager::Instance().showWaitNode(false);
+            std::optional<eng::Value> reply;
+            if (refusal == Refusal::ToastMsg) {
+                reply = acceptOrToast(body);
+            } else if (auto parsed = eng::json::parse(body); parsed && codeOk(*parsed)) {
+                reply = std::move(parsed);
             }
-            if (refusal == Refusal::Silent) return;
-            ui.showMsgTips(reply ? msgOr(*reply, FETCH_FAILED) : std::string(FETCH_FAILED));
+            if (reply && done) done(*reply);
         },
         [](const eng::HttpResponse&) {
             auto& ui = UiManager::Instance();

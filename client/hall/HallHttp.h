@@ -34,6 +34,10 @@ bool codeOk(const eng::Value& reply);
 // The reply's `msg` when it is a text, else fallback.
 std::string msgOr(const eng::Value& reply, std::string_view fallback);
 
+// The reply of a body whose `code` is 200; for any other body a toast of its `msg`, or of
+// FETCH_FAILED when it has none or is not JSON, and none.
+std::optional<eng::Value> acceptOrToast(std::string_view body);
+
 // How a pre-fetch answers a reply without code 200 (and a body that is not JSON).
 enum class Refusal {
     Silent,    // nothing is shown (the mail and notice windows)

@@ -10,7 +10,6 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/anim/Armature.h"
-#include "engine/platform/Json.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -128,17 +127,9 @@ void SignLayer::onClickedSign() {
 }
 
 void SignLayer::onSignReply(const std::string& body) {
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(false);
-    auto reply = eng::json::parse(body);
-    if (!reply) {
-        ui.showMsgTips(std::string(hallhttp::FETCH_FAILED));
-        return;
-    }
-    if (!hallhttp::codeOk(*reply)) {
-        ui.showMsgTips(hallhttp::msgOr(*reply, hallhttp::FETCH_FAILED));
-        return;
-    }
+    UiManager::Instance().showWaitNode(false);
+    auto reply = hallhttp::acceptOrToast(body);
+    if (!reply) return;
     if (auto* fly = dynamic_cast<eng::Armature*>(_n.ani_flyGold))
         fly->getAnimation()->play(std::string(sign::FLY_ANIMATION), -1, 0);
     SoundManager::Instance().playSoundByKey(sign::SIGN_SOUND);

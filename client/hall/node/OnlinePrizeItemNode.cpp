@@ -11,7 +11,6 @@
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
 #include "client/rcs/ValueReader.h"
-#include "engine/platform/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -90,17 +89,9 @@ void OnlinePrizeItemNode::onClickedGet() {
 }
 
 void OnlinePrizeItemNode::onGetReply(const std::string& body) {
-    auto& ui = UiManager::Instance();
-    auto reply = eng::json::parse(body);
-    if (!reply) {
-        ui.showMsgTips(std::string(hallhttp::FETCH_FAILED));
-        return;
-    }
-    if (!hallhttp::codeOk(*reply)) {
-        ui.showMsgTips(hallhttp::msgOr(*reply, hallhttp::FETCH_FAILED));
-        return;
-    }
-    ui.openWindow("common.layer.GetThingsLayer", {{"type", 1}, {"idx", 2}, {"count", values::field(_info, "value")}});
+    if (!hallhttp::acceptOrToast(body)) return;
+    UiManager::Instance().openWindow("common.layer.GetThingsLayer",
+                                     {{"type", 1}, {"idx", 2}, {"count", values::field(_info, "value")}});
     // The window refills its rows; this row goes with them.
     Utils::utils::sendCustomEvt(CMD::USER_DEFINE::UPDATE_ONLINE_PRIZE);
 }

@@ -6,32 +6,23 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "client/app/manager/DataManager.h"
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/gameConfig.h"
-#include "client/cmd/CMD.h"
 #include "client/hall/layer/GetGoldLayer.h"
 #include "client/hall/layer/MailListLayer.h"
 #include "client/hall/layer/NoticeLayer.h"
 #include "client/hall/layer/OnlinePrizeLayer.h"
 #include "client/hall/layer/RuleLayer.h"
 #include "client/hall/layer/SignLayer.h"
-#include "client/rcs/Utils.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/driver/ScriptRunner.h"
-#include "engine/event/EventListenerCustom.h"
 #include "engine/platform/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/scene/Scene.h"
 #include "tests/support/LocalHall.h"
+#include "tests/unit/hall/layer/RewardsFixture.h"
 
 namespace fs = std::filesystem;
 using testsupport::LocalHall;
@@ -40,48 +31,23 @@ namespace {
 
 using Fetch = void (*)(UIBase*, const SendFn&, std::function<void(const eng::Value&)>);
 
-class Driver : public ::testing::Test {
+class Driver : public rewardstest::Fixture {
 protected:
     void SetUp() override {
+        rewardstest::Fixture::SetUp();
         ASSERT_TRUE(hall.started()) << hall.error();
-        std::string pattern = "/tmp/hall_rewards_driver_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        eng::Director::resetForTests();
         renderer = eng::OffscreenRenderer::create();
         ASSERT_NE(renderer, nullptr);
         eng::Director::instance().setRenderer(renderer.get());
-        auto& files = eng::FileUtils::instance();
-        files.setInstalledRoot(HALL_PACKAGE_DIR);
-        files.setWritablePath(tmp + "/writable");
-        eng::FileUtils::makeFolders(tmp + "/writable");
-        files.resetSearchPaths();
-        eng::UserDefault::instance().open(tmp + "/store.json");
         eng::HttpClient::setShared(std::make_shared<eng::CurlHttpClient>());
-        eng::AudioEngine::instance().setBackend(std::make_shared<eng::RecordingAudioBackend>());
         pollHook = eng::Director::instance().addPreUpdateHook([] { eng::HttpClient::instance().poll(); });
-        gameConfig::reloadGameConfig(eng::Value::object()).pointAtHallServer("127.0.0.1", hall.webPort);
+        gameConfig::gameConfig().pointAtHallServer("127.0.0.1", hall.webPort);
         DataManager::Instance().getMySelf()->setUid("10001");
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
-        UiManager::Instance().resetForTests();
-        recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
-            if (const CustomEvt* evt = Utils::utils::customEvtOf(e))
-                sent.push_back({evt->_cmd.toString(), evt->_usedata.value()});
-        });
-        eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
     }
     void TearDown() override {
-        if (recorder) eng::Director::instance().getEventDispatcher().removeEventListener(recorder);
         eng::Director::instance().removePreUpdateHook(pollHook);
-        UiManager::Instance().resetForTests();
         eng::Director::instance().setRenderer(nullptr);
-        eng::Director::resetForTests();
-        eng::HttpClient::setShared(nullptr);
-        eng::AudioEngine::instance().setBackend(nullptr);
-        eng::FileUtils::instance().setWritablePath("");
-        eng::FileUtils::remove(tmp);
-        eng::TextureCache::instance().removeAllTextures();
+        rewardstest::Fixture::TearDown();
     }
 
     // Runs the script frame by frame on the game clock; the stand-in answers in real time, so a
@@ -108,8 +74,8 @@ protected:
     }
     std::vector<eng::Value> sentData(std::string_view cmd) const {
         std::vector<eng::Value> v;
-        for (const auto& [c, d] : sent)
-            if (c == cmd) v.push_back(d);
+        for (const auto& s : sent)
+            if (s.cmd == cmd) v.push_back(s.data);
         return v;
     }
     static void expectShot(const std::string& file) {
@@ -119,13 +85,9 @@ protected:
     }
 
     LocalHall hall;
-    std::string tmp;
     const std::string shots = (fs::path(HALL_BINARY_DIR) / "gallery").string();
     std::unique_ptr<eng::OffscreenRenderer> renderer;
     eng::HookHandle pollHook = 0;
-    std::shared_ptr<eng::Scene> scene;
-    std::shared_ptr<eng::EventListenerCustom> recorder;
-    std::vector<std::pair<std::string, eng::Value>> sent;
 };
 
 }  // namespace
