@@ -134,8 +134,9 @@ void GetGoldLayer::initUi(const eng::Value& info) {
 }
 
 void GetGoldLayer::showWay(const eng::Value& httpData) {
+    static const eng::Value none;
     auto url = getgold::benefitsUrl();
-    const eng::Value& reply = url ? values::field(httpData, *url) : values::field(httpData, "");
+    const eng::Value& reply = url ? values::field(httpData, *url) : none;
     auto ways = getgold::ways(values::field(reply, "data"));
     eng::Value rows = eng::Value::array();
     for (const auto& w : ways) rows.push_back(w.record);

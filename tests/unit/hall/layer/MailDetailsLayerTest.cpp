@@ -15,7 +15,7 @@ eng::Value rewardMail() {
     return {{"messageId", 11},
             {"title", "签到奖励"},
             {"content", "恭喜您获得签到奖励"},
-            {"addtime", localTime(2024, 3, 9, 23, 59, 59) * 1000 + 1},
+            {"addtime", localTime("2024-03-09 23:59:59") * 1000 + 1},
             {"isread", 0},
             {"isreceive", 0},
             {"num", 500},
@@ -42,7 +42,7 @@ TEST(MailReward, AClaimButtonOnlyForAnUnclaimedRewardAbove0) {
     EXPECT_EQ(mail::goodsFrame(2, 1), "hall/image/shop/sprite_goods_2_1.png");
     // The date takes a fraction of a second up to the next whole second.
     EXPECT_EQ(mail::sendDate(rewardMail()), "2024-03-10");
-    EXPECT_EQ(mail::sendDate({{"addtime", localTime(2024, 3, 9, 23, 59, 59) * 1000}}), "2024-03-09");
+    EXPECT_EQ(mail::sendDate({{"addtime", localTime("2024-03-09 23:59:59") * 1000}}), "2024-03-09");
     EXPECT_FALSE(mail::sendDate(eng::Value::object()));
 }
 

@@ -26,15 +26,15 @@ TEST(MailDate, TheFirstCalendarFieldThatDiffers) {
         const char* text;
     };
     const Case cases[] = {
-        {localTime(2023, 12, 31, 23, 59, 59), localTime(2024, 1, 1, 0, 0, 0), "1年前"},
-        {localTime(2024, 3, 5, 10, 59), localTime(2024, 3, 5, 11, 0), "1小时前"},
-        {localTime(2024, 1, 31, 8, 0), localTime(2024, 3, 1, 8, 0), "2月前"},
-        {localTime(2024, 3, 1, 8, 0), localTime(2024, 3, 4, 7, 0), "3天前"},
-        {localTime(2024, 3, 1, 8, 10, 50), localTime(2024, 3, 1, 8, 12, 5), "2分钟前"},
-        {localTime(2024, 3, 1, 8, 10, 50), localTime(2024, 3, 1, 8, 10, 51), "1秒前"},
-        {localTime(2024, 3, 1, 8, 10, 50), localTime(2024, 3, 1, 8, 10, 50), "刚刚"},
-        {localTime(2024, 3, 5, 11, 0), localTime(2024, 3, 5, 10, 59), "1小时前"},  // either order
-        {localTime(2024, 3, 1, 8, 59), localTime(2024, 3, 1, 9, 1), "1小时前"},
+        {localTime("2023-12-31 23:59:59"), localTime("2024-01-01 00:00:00"), "1年前"},
+        {localTime("2024-03-05 10:59:00"), localTime("2024-03-05 11:00:00"), "1小时前"},
+        {localTime("2024-01-31 08:00:00"), localTime("2024-03-01 08:00:00"), "2月前"},
+        {localTime("2024-03-01 08:00:00"), localTime("2024-03-04 07:00:00"), "3天前"},
+        {localTime("2024-03-01 08:10:50"), localTime("2024-03-01 08:12:05"), "2分钟前"},
+        {localTime("2024-03-01 08:10:50"), localTime("2024-03-01 08:10:51"), "1秒前"},
+        {localTime("2024-03-01 08:10:50"), localTime("2024-03-01 08:10:50"), "刚刚"},
+        {localTime("2024-03-05 11:00:00"), localTime("2024-03-05 10:59:00"), "1小时前"},  // either order
+        {localTime("2024-03-01 08:59:00"), localTime("2024-03-01 09:01:00"), "1小时前"},
     };
     for (const auto& c : cases) EXPECT_EQ(mail::getTimestampInvalStr(c.sent, c.now), c.text) << c.sent;
     EXPECT_EQ(mail::sentSeconds({{"addtime", 1700000000999}}), 1700000000);
@@ -53,7 +53,7 @@ TEST(MailUnread, OnlyAnIsreadThatReadsAsZero) {
 
 namespace {
 
-const std::int64_t NOW = localTime(2024, 6, 10, 12, 0, 40);
+const std::int64_t NOW = localTime("2024-06-10 12:00:40");
 
 eng::Value mailbox() {
     return eng::Value::array({

@@ -54,7 +54,7 @@ protected:
         at(12, 30);
     }
     void at(int hour, int minute) {
-        const std::int64_t t = rewardstest::localTime(2024, 5, 20, hour, minute);
+        const std::int64_t t = rewardstest::localTime("2024-05-20 00:00:00") + hour * 3600 + minute * 60;
         UiManager::Instance().wallClockSeconds = [t] { return t; };
     }
     std::vector<OnlinePrizeItemNode*> rows(OnlinePrizeLayer* layer) const {

@@ -2,7 +2,6 @@
 // The reward, mail, notice and rule windows on the shared windows' fixture (fresh director and
 // manual clock, the package, a store, the HTTP fake, recording audio, a "CUSTOM" log), with a
 // player id, hall addresses and the readers these windows' tests share.
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/common/layer/GetThingsLayer.h"
 #include "client/common/node/MsgTipsNode.h"
+#include "client/rcs/DataUtils.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/ui/Text.h"
@@ -20,18 +20,8 @@ namespace rewardstest {
 inline constexpr std::int64_t UID = 10086;
 inline constexpr const char* API = "http://hall.test:8080/mirelan/i/appinterface/";
 
-// Seconds since the epoch of a local date and time.
-inline std::int64_t localTime(int year, int month, int day, int hour, int minute, int second = 0) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::int64_t(std::mktime(&t));
-}
+// Seconds since the epoch of a local date and time written "Y-m-d H:M:S".
+inline std::int64_t localTime(std::string_view text) { return Utils::dataUtils::dateToTime(text).value_or(-1); }
 
 class Fixture : public sharedui::Fixture {
 protected:
