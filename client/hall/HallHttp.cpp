@@ -22,7 +22,7 @@ std::optional<std::string> endpoint(std::string_view key) {
 
 std::string ownUid() {
     auto me = DataManager::Instance().getMySelf();
-    return me ? uimanager::urlEncode(uimanager::queryValue(me->getUid())) : std::string();
+    return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
 }
 
 std::optional<std::string> withUid(std::string_view endpointKey, std::string_view queryKey) {

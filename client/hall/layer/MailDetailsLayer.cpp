@@ -55,7 +55,7 @@ std::optional<std::string> sendDate(const eng::Value& m) {
 std::optional<std::string> mailUrl(std::string_view endpointKey, const eng::Value& m) {
     auto url = hallhttp::appendUid(endpointKey);
     if (!url) return std::nullopt;
-    return *url + "&messageId=" + uimanager::urlEncode(uimanager::queryValue(values::field(m, "messageId")));
+    return *url + "&messageId=" + uimanager::urlEncode(values::asText(values::field(m, "messageId"), ""));
 }
 
 }  // namespace mail

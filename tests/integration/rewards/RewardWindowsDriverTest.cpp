@@ -166,7 +166,7 @@ TEST_F(Driver, AnOpenSlotIsClaimedAndTheRowsComeBack) {
         local.tm_min = 30;
         return std::int64_t(std::mktime(&local));
     }();
-    UiManager::Instance().wallClockSeconds = [noon] { return noon; };
+    UiManager::Instance().hooks.wallClockSeconds = [noon] { return noon; };
     openFetched(&OnlinePrizeLayer::getWindowHttpData, "hall.layer.OnlinePrizeLayer");
     EXPECT_EQ(walk("wait txt_time 10\n"
                    "expect-text txt_time 00:59-23:59可领\n"

@@ -78,7 +78,7 @@ class MailList : public rewardstest::Fixture {
 protected:
     void SetUp() override {
         rewardstest::Fixture::SetUp();
-        UiManager::Instance().wallClockSeconds = [] { return NOW; };
+        UiManager::Instance().hooks.wallClockSeconds = [] { return NOW; };
     }
     MailListLayer* openWith(const eng::Value& mails) {
         return open<MailListLayer>("hall.layer.MailListLayer", {{"httpData", mails}});

@@ -55,7 +55,7 @@ protected:
     }
     void at(int hour, int minute) {
         const std::int64_t t = rewardstest::localTime("2024-05-20 00:00:00") + hour * 3600 + minute * 60;
-        UiManager::Instance().wallClockSeconds = [t] { return t; };
+        UiManager::Instance().hooks.wallClockSeconds = [t] { return t; };
     }
     std::vector<OnlinePrizeItemNode*> rows(OnlinePrizeLayer* layer) const {
         std::vector<OnlinePrizeItemNode*> v;

@@ -38,7 +38,7 @@ class Slot : public rewardstest::Fixture {
 protected:
     OnlinePrizeItemNode* build(const eng::Value& row, int hour, int minute) {
         const std::int64_t at = rewardstest::localTime("2024-05-20 00:00:30") + hour * 3600 + minute * 60;
-        UiManager::Instance().wallClockSeconds = [at] { return at; };
+        UiManager::Instance().hooks.wallClockSeconds = [at] { return at; };
         auto made = ViewBase::create<OnlinePrizeItemNode>(nullptr, "", row);
         node = made.view;
         scene->addChild(node);
@@ -60,7 +60,7 @@ TEST_F(Slot, TheButtonsFollowTheClaimAndTheTimeItWasBuiltAt) {
     EXPECT_TRUE(button("btn_get")->isEnabled());
     EXPECT_FALSE(button("btn_geted")->isVisible());
     // Tested once: the slot ends, the row stays as it was built.
-    UiManager::Instance().wallClockSeconds = [] { return rewardstest::localTime("2024-05-20 14:00:00"); };
+    UiManager::Instance().hooks.wallClockSeconds = [] { return rewardstest::localTime("2024-05-20 14:00:00"); };
     step(90);
     EXPECT_TRUE(button("btn_get")->isEnabled());
 
