@@ -14,6 +14,16 @@
 
 namespace uimanager {
 
+// `reqType` of a play-again reply (ResGameOneMore); other kinds are votes for the open window.
+struct OneMoreReq {
+    static constexpr std::int64_t STATE = 2;      // the lobby asked for the state
+    static constexpr std::int64_t REFUSAL = 4;    // a player refused
+    static constexpr std::int64_t JOIN_ROOM = 6;  // join the new room
+    static constexpr std::int64_t RECREATE = 8;   // re-create the table
+};
+// `extendStr` of a server alert whose buttons both return to the hall.
+inline constexpr std::int64_t ALERT_RETURN_HALL = 1001;
+
 // Every "房卡" becomes "钻石" (toasts speak of diamonds).
 std::string replaceRoomCard(std::string text);
 

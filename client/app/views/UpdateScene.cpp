@@ -3,7 +3,7 @@
 #include "client/packages/mvc/RegisterView.h"
 #include "engine/core/Log.h"
 
-HALL_REGISTER_VIEW("app.views.UpdateScene", UpdateScene);
+HALL_REGISTER_VIEW(UpdateScene);
 
 void UpdateScene::onCreate(const eng::Value&) {
     if (!getResourceNode()->findByPath("txt_msg"))

@@ -4,7 +4,7 @@
 #include "client/packages/mvc/ViewBase.h"
 
 class UpdateScene : public ViewBase {
-    HALL_VIEW_RESOURCE(UpdateScene, "platfrom/scene/LoadScene")
+    HALL_VIEW_LAYOUT(UpdateScene, "app.views.UpdateScene", "platfrom/scene/LoadScene")
 
 protected:
     void onCreate(const eng::Value& info) override;

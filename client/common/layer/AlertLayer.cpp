@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
-HALL_REGISTER_VIEW("common/layer/AlertLayer", AlertLayer);
+HALL_REGISTER_VIEW(AlertLayer);
 
 namespace alert {
 

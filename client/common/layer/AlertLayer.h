@@ -25,7 +25,7 @@ ButtonPlaces placeButtons(int showType, eng::Vec2 yes, eng::Vec2 no, float panel
 }  // namespace alert
 
 class AlertLayer final : public AlertBaseLayer, public AlertCommandTarget {
-    HALL_VIEW_RESOURCE(AlertLayer, "common/layer/AlertLayer")
+    HALL_VIEW(AlertLayer, "common/layer/AlertLayer")
 public:
     struct showType {
         static constexpr int YES_NO = 1;

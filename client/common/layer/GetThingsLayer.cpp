@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
-HALL_REGISTER_VIEW("common.layer.GetThingsLayer", GetThingsLayer);
+HALL_REGISTER_VIEW(GetThingsLayer);
 
 namespace getthings {
 namespace {

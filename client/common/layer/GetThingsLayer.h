@@ -13,7 +13,7 @@ std::string countText(const eng::Value& count);
 }  // namespace getthings
 
 class GetThingsLayer final : public UIBase {
-    HALL_VIEW_RESOURCE(GetThingsLayer, "common/layer/GetThingsLayer")
+    HALL_VIEW(GetThingsLayer, "common/layer/GetThingsLayer")
 public:
     static constexpr float ENTER_TIME = 0.8f;
     static constexpr std::string_view WIN_SOUND = "common/sound/pineapple_win.mp3";

@@ -18,7 +18,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 
-HALL_REGISTER_VIEW("common/layer/SetLayer", SetLayer);
+HALL_REGISTER_VIEW(SetLayer);
 
 namespace setlayer {
 

@@ -27,7 +27,7 @@ std::string repairQuestion(const Manifest& manifest);
 }  // namespace setlayer
 
 class SetLayer final : public AlertBaseLayer {
-    HALL_VIEW_RESOURCE(SetLayer, "common/layer/SetLayer")
+    HALL_VIEW(SetLayer, "common/layer/SetLayer")
 public:
     void initUi(const eng::Value& info) override;
     void onExit() override;

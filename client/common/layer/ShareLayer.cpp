@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Widget.h"
 
-HALL_REGISTER_VIEW("common/layer/ShareLayer", ShareLayer);
+HALL_REGISTER_VIEW(ShareLayer);
 
 namespace sharelayer {
 namespace {

@@ -29,7 +29,7 @@ std::vector<float> buttonXs(std::size_t count);
 }  // namespace sharelayer
 
 class ShareLayer final : public UIBase {
-    HALL_VIEW_RESOURCE(ShareLayer, "common/layer/ShareLayer")
+    HALL_VIEW(ShareLayer, "common/layer/ShareLayer")
 public:
     void initUi(const eng::Value& info) override;
     // Shows the listed buttons ("wx", "wxp", "xl") in list order, hides the others.

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/WebView.h"
 
-HALL_REGISTER_VIEW("common/layer/WebViewLayer", WebViewLayer);
+HALL_REGISTER_VIEW(WebViewLayer);
 
 void WebViewLayer::initUi(const eng::Value& url) { openWeb(url.is_string() ? url.get<std::string>() : std::string()); }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
-HALL_REGISTER_VIEW("common/node/MsgTipsNode", MsgTipsNode);
+HALL_REGISTER_VIEW(MsgTipsNode);
 
 void MsgTipsNode::onCreate(const eng::Value& text) {
     eng::Node* root = getResourceNode();

@@ -16,7 +16,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/Text.h"
 
-HALL_REGISTER_VIEW("common.node.NotificationNode", NotificationNode);
+HALL_REGISTER_VIEW(NotificationNode);
 
 namespace notification {
 

@@ -18,7 +18,7 @@ Release releaseOutcome(eng::Vec2 beganPos, eng::Vec2 touchPos, bool cancelled);
 }  // namespace notification
 
 class NotificationNode final : public UIBase, public NotificationCallbackTarget {
-    HALL_VIEW_RESOURCE(NotificationNode, "common/node/NotificationNode")
+    HALL_VIEW(NotificationNode, "common/node/NotificationNode")
 public:
     static constexpr float REST_X = 568;
     static constexpr float ENTER_FROM_X = -732;

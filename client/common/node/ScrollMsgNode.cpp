@@ -7,7 +7,7 @@
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Label.h"
 
-HALL_REGISTER_VIEW("common/node/ScrollMsgNode", ScrollMsgNode);
+HALL_REGISTER_VIEW(ScrollMsgNode);
 
 namespace scrollmsg {
 namespace {

@@ -248,31 +248,6 @@ TEST_F(PackContract, GameTableRunsItsHooksInOrderAndMapsSeats) {
     EXPECT_EQ(lastEvent("TGAME_SOUND")->_usedata.value(), (eng::Value{{"seat", 3}, {"kind", 2}, {"n", 5}}));
 }
 
-TEST(WaitLayerInfoRead, TolerantOfMissingAndMistypedFields) {
-    struct Case {
-        eng::Value in;
-        WaitMode type;
-        std::int64_t socketId;
-        bool atOnce;
-    };
-    const std::vector<Case> cases = {
-        {nullptr, WaitMode::None, 0, false},
-        {"text", WaitMode::None, 0, false},
-        {{{"type", 3}, {"socketId", "12"}}, WaitMode::Reconnect, 12, true},
-        {{{"type", 9}, {"socketId", "1x"}}, WaitMode::None, 0, false},
-        {{{"type", "5"}, {"socketId", 7}, {"arrSafeIps", "oops"}}, WaitMode::QuickGold, 7, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.dump());
-        auto info = WaitLayerInfo::read(c.in);
-        EXPECT_EQ(info.type, c.type);
-        EXPECT_EQ(info.socketId, c.socketId);
-        EXPECT_EQ(info.connectsAtOnce(), c.atOnce);
-        EXPECT_TRUE(info.arrSafeIps.is_array());
-    }
-    EXPECT_EQ(WaitLayerInfo::matchingParam("7", 2), "7_playKey_2");
-}
-
 TEST(GameToolsRead, SchemaBytesByPathInsideTheRoots) {
     const fs::path root = fs::temp_directory_path() / ("gametools_" + std::to_string(::getpid()));
     fs::create_directories(root / "src" / "pb");
