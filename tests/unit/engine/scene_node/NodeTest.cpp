@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/SceneFixture.h"
 
 using namespace eng;
 
@@ -33,17 +34,7 @@ void expectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.y, b.y, 1e-3f);
 }
 
-class NodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::resetForTests();
-        scene = Scene::create();
-        d().runWithScene(scene);
-    }
-    void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::instance(); }
-    std::shared_ptr<Scene> scene;
-};
+class NodeTest : public SceneFixture {};
 
 }  // namespace
 
