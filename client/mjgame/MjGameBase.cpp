@@ -57,7 +57,7 @@ void MjGameBase::doInitUi() {
 }
 
 void MjGameBase::doRegisterControl() {
-    const std::weak_ptr<void> owner = std::static_pointer_cast<MjGameBase>(shared_from_this());
+    const std::weak_ptr<void> owner = weakOf(this);
     for (std::size_t i = 0; i < kHandTiles; ++i)
         _arrSelfTileControl.push_back(ControlBase::createControl<SelfTileControl>(_n.seat[1].hand[i], owner));
     doMjRegisterControl();

@@ -202,7 +202,7 @@ private:
 
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     registrar->add(
         "mjtest/MjTestTable",
         [](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
