@@ -24,4 +24,8 @@ void HttpClient::serviceUntil(std::chrono::steady_clock::time_point deadline) {
     std::this_thread::sleep_until(deadline);
 }
 
+std::string bodyLimitError(std::size_t maxBodyBytes) {
+    return "reply body over its limit of " + std::to_string(maxBodyBytes) + " bytes";
+}
+
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "client/app/models/CreateRoomConfig.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
+#include "client/base/HttpLimits.h"
 #include "client/base/WeakCall.h"
 #include "client/common/update/FileDownloader.h"
 #include "client/common/update/LocalManifest.h"
@@ -112,7 +113,7 @@ void UpdateScene::tipsErrorMsg(const std::string& text) {
 }
 
 void UpdateScene::sendHpptRequest(const std::string& url, std::function<void(const std::string& body)> ok,
-                                  std::function<void()> fail) {
+                                  std::function<void()> fail, std::size_t maxBodyBytes) {
     _xhr = eng::HttpClient::instance().get(
         url,
         weakCall(this,
@@ -123,12 +124,12 @@ void UpdateScene::sendHpptRequest(const std::string& url, std::function<void(con
                          fail();
                      }
                  }),
-        weak_from_this());
+        weak_from_this(), httpLimits::upTo(maxBodyBytes));
 }
 
 void UpdateScene::getAvailableDomainName(const std::string& templateUrl, const std::vector<std::string>& hosts,
                                          Validity valid, std::function<void(std::size_t)> onSuccess,
-                                         std::function<void()> onAllFailed) {
+                                         std::function<void()> onAllFailed, std::size_t maxBodyBytes) {
     struct Race {
         bool won = false;
         std::size_t failures = 0;
@@ -160,7 +161,7 @@ void UpdateScene::getAvailableDomainName(const std::string& templateUrl, const s
                 race->won = true;
                 if (race->onSuccess) race->onSuccess(i);
             },
-            weak_from_this());
+            weak_from_this(), httpLimits::upTo(maxBodyBytes));
     }
 }
 
@@ -179,10 +180,12 @@ void UpdateScene::initDomainName() {
                      self._updateUrl = us::updateRootOf(us::updateConfig());
                      self.initGameUrl();
                  }),
-        weakCall(this, [](UpdateScene& self) {
-            self.tipsErrorMsg(std::string(us::HALL_LIST_FAILED));
-            self._ossBackoff.retryLater(&self, weakCall(&self, &UpdateScene::initDomainName));
-        }));
+        weakCall(this,
+                 [](UpdateScene& self) {
+                     self.tipsErrorMsg(std::string(us::HALL_LIST_FAILED));
+                     self._ossBackoff.retryLater(&self, weakCall(&self, &UpdateScene::initDomainName));
+                 }),
+        httpLimits::HALL_URL_LIST);
 }
 
 // Step 2: the hall host list.
@@ -193,7 +196,7 @@ void UpdateScene::initGameUrl() {
     });
     sendHpptRequest(us::updateConfig()["hall_list_url"],
                     weakCall(this,
-                             [retry](UpdateScene& self, const std::string& body) mutable {
+                             [retry](UpdateScene& self, const std::string& body) {
                                  auto list = UpdateFiles::readHallUrlList(body);
                                  if (!list) {
                                      eng::log::warn(list.error);
@@ -203,7 +206,7 @@ void UpdateScene::initGameUrl() {
                                  self._hallUrlList = std::move(*list.value);
                                  self.checkServerUpdating();
                              }),
-                    retry);
+                    retry, httpLimits::HALL_URL_LIST);
 }
 
 void UpdateScene::readUpdateState(const std::string& body, std::function<void(const FullUpdateState&)> ok,
@@ -246,7 +249,7 @@ void UpdateScene::checkServerUpdating() {
                                      },
                                      failed);
                              }),
-                    failed);
+                    failed, httpLimits::IS_FULL_UPDATE);
 }
 
 // Step 4: one hall host at a time, picked at random, each given 5 s.
@@ -275,7 +278,7 @@ void UpdateScene::findSuccessUrl() {
                                  self._hallBackoff.succeeded();
                                  self.checkBigVersion();
                              }),
-                    weakCall(this, next));
+                    weakCall(this, next), httpLimits::JSON_REPLY);
     auto timeout = eng::Sequence::create(eng::DelayTime::create(static_cast<float>(us::PROBE_TIMEOUT)),
                                          eng::CallFunc::create(weakCall(this, next)));
     timeout->setTag(kProbeTimeoutTag);
@@ -307,7 +310,7 @@ void UpdateScene::checkBigVersion() {
                                      },
                                      failed);
                              }),
-                    failed);
+                    failed, httpLimits::IS_FULL_UPDATE);
 }
 
 // Step 6: the local manifest; without one the installation is a test package.
@@ -456,10 +459,12 @@ void UpdateScene::updateFinish() {
                      gameConfig::gameConfig().formatDomainName(n.GAME_DOMAIN_NAME[index]);
                      self.showLoadLayer();
                  }),
-        weakCall(this, [](UpdateScene& self) {
-            eng::log::warn("warnning game domain name test fail");
-            self.showLoadLayer();
-        }));
+        weakCall(this,
+                 [](UpdateScene& self) {
+                     eng::log::warn("warnning game domain name test fail");
+                     self.showLoadLayer();
+                 }),
+        httpLimits::JSON_REPLY);
 }
 
 void UpdateScene::showLoadLayer() {

@@ -103,12 +103,14 @@ public:
     // are ignored. When every host has failed, onAllFailed.
     using Validity = std::function<bool(const std::string& body)>;
     void getAvailableDomainName(const std::string& templateUrl, const std::vector<std::string>& hosts, Validity valid,
-                                std::function<void(std::size_t index)> onSuccess, std::function<void()> onAllFailed);
+                                std::function<void(std::size_t index)> onSuccess, std::function<void()> onAllFailed,
+                                std::size_t maxBodyBytes);
     // The status line (and the log).
     void tipsErrorMsg(const std::string& text);
-    // One GET whose reply is a text: ok for status 200 to 206, fail otherwise. Kept in _xhr.
+    // One GET whose reply is a text: ok for status 200 to 206, fail otherwise (a reply over
+    // its byte limit too). Kept in _xhr.
     void sendHpptRequest(const std::string& url, std::function<void(const std::string& body)> ok,
-                         std::function<void()> fail);
+                         std::function<void()> fail, std::size_t maxBodyBytes);
     // Step 9: the modules, the game-domain race, the placeholders, the preloader.
     void updateFinish();
 

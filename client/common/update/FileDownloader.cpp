@@ -1,8 +1,11 @@
 #include "client/common/update/FileDownloader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
+#include "client/base/HttpLimits.h"
+#include "client/base/WeakCall.h"
 #include "client/common/update/ManifestPath.h"
 #include "client/rcs/lfsEx.h"
 #include "engine/core/Log.h"
@@ -49,14 +52,18 @@ bool FileDownloader::downLoadFile(DownloadQueue queue) {
     _root = ManifestPath::canonicalRoot(_writableRoot);
     for (const auto& e : _updateList) _allSize = addSizes(_allSize, e.fileSize);
     _running = true;
+    nextFile();
+    return true;
+}
+
+void FileDownloader::nextFile() {
     if (_updateList.empty()) {
         finish();
-        return true;
+        return;
     }
     _current = _updateList.front();
     _updateList.pop_front();
     downSingleFile();
-    return true;
 }
 
 void FileDownloader::retry() {
@@ -78,13 +85,9 @@ void FileDownloader::downSingleFile() {
         return;
     }
     _inFlight = true;
-    std::weak_ptr<FileDownloader> weak = weak_from_this();
-    _http.get(
-        _current.downUrl,
-        [weak](const eng::HttpResponse& r) {
-            if (auto self = weak.lock()) self->saveDownFile(r);
-        },
-        _member.owner);
+    // No file is longer than its manifest says: a longer reply is a failed request.
+    _http.get(_current.downUrl, weakCall(this, &FileDownloader::saveDownFile), _member.owner,
+              httpLimits::upTo(static_cast<std::size_t>(std::max<std::int64_t>(0, _current.fileSize))));
 }
 
 void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
@@ -110,13 +113,7 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
     }
     _written.push_back(*target);
     _curSize = addSizes(_curSize, _current.fileSize);
-    if (_updateList.empty()) {
-        finish();
-        return;
-    }
-    _current = _updateList.front();
-    _updateList.pop_front();
-    downSingleFile();
+    nextFile();
 }
 
 void FileDownloader::finish() {

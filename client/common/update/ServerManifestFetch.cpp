@@ -1,5 +1,6 @@
 #include "client/common/update/ServerManifestFetch.h"
 
+#include "client/base/HttpLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Node.h"
@@ -37,5 +38,5 @@ void ServerManifestFetch::send() {
                 if (weak.lock()) send();
             });
         },
-        _owner);
+        _owner, httpLimits::upTo(httpLimits::VERSION_LIST));
 }
