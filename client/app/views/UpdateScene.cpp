@@ -209,47 +209,44 @@ void UpdateScene::initGameUrl() {
                     retry, httpLimits::HALL_URL_LIST);
 }
 
-void UpdateScene::readUpdateState(const std::string& body, std::function<void(const FullUpdateState&)> ok,
-                                  std::function<void()> fail) {
-    auto state = UpdateFiles::readIsFullUpdate(body);
-    if (!state) {
-        eng::log::warn(state.error);
-        fail();
-        return;
-    }
-    config::setGameSmallVision(clampToInt(state.value->smallVersion));
-    ok(*state.value);
+// The update state as steps 3 and 5 read it: a reply that does not read is a failure too.
+void UpdateScene::fetchUpdateState(std::function<void(UpdateScene&, const FullUpdateState&)> ok,
+                                   std::function<void()> fail) {
+    sendHpptRequest(_updateUrl + std::string(UpdateFiles::IS_FULL_UPDATE) + config::settings().serverFileExtension,
+                    weakCall(this,
+                             [ok = std::move(ok), fail](UpdateScene& self, const std::string& body) {
+                                 auto state = UpdateFiles::readIsFullUpdate(body);
+                                 if (!state) {
+                                     eng::log::warn(state.error);
+                                     fail();
+                                     return;
+                                 }
+                                 config::setGameSmallVision(clampToInt(state.value->smallVersion));
+                                 ok(self, *state.value);
+                             }),
+                    fail, httpLimits::IS_FULL_UPDATE);
 }
 
 // Step 3: maintenance.
 void UpdateScene::checkServerUpdating() {
-    auto failed = weakCall(this, [](UpdateScene& self) {
-        self.tipsErrorMsg(std::string(us::UPDATE_STATE_FAILED));
-        self.findSuccessUrl();
-    });
-    sendHpptRequest(_updateUrl + std::string(UpdateFiles::IS_FULL_UPDATE) + config::settings().serverFileExtension,
-                    weakCall(this,
-                             [failed](UpdateScene& self, const std::string& body) {
-                                 self.readUpdateState(
-                                     body,
-                                     [&self](const FullUpdateState& state) {
-                                         if (state.isUpdating) {
-                                             // The road stops here: nothing on the panel starts it again.
-                                             const auto texts = us::maintenanceTexts(state, config::GAME_BIG_VISION);
-                                             if (self._n.layer_update_tip) self._n.layer_update_tip->setVisible(true);
-                                             self.setUpdateContent(texts.content);
-                                             if (self._n.txt_version_current)
-                                                 self._n.txt_version_current->setString(texts.current);
-                                             if (self._n.txt_version_update)
-                                                 self._n.txt_version_update->setString(texts.update);
-                                             return;
-                                         }
-                                         if (self._n.layer_update_tip) self._n.layer_update_tip->setVisible(false);
-                                         self.findSuccessUrl();
-                                     },
-                                     failed);
-                             }),
-                    failed, httpLimits::IS_FULL_UPDATE);
+    fetchUpdateState(
+        [](UpdateScene& self, const FullUpdateState& state) {
+            if (!state.isUpdating) {
+                if (self._n.layer_update_tip) self._n.layer_update_tip->setVisible(false);
+                self.findSuccessUrl();
+                return;
+            }
+            // The road stops here: nothing on the panel starts it again.
+            const auto texts = us::maintenanceTexts(state, config::GAME_BIG_VISION);
+            if (self._n.layer_update_tip) self._n.layer_update_tip->setVisible(true);
+            self.setUpdateContent(texts.content);
+            if (self._n.txt_version_current) self._n.txt_version_current->setString(texts.current);
+            if (self._n.txt_version_update) self._n.txt_version_update->setString(texts.update);
+        },
+        weakCall(this, [](UpdateScene& self) {
+            self.tipsErrorMsg(std::string(us::UPDATE_STATE_FAILED));
+            self.findSuccessUrl();
+        }));
 }
 
 // Step 4: one hall host at a time, picked at random, each given 5 s.
@@ -291,26 +288,19 @@ void UpdateScene::checkBigVersion() {
         updateFinish();
         return;
     }
-    auto failed = weakCall(this, [](UpdateScene& self) {
-        self.tipsErrorMsg(std::string(us::BIG_VERSION_FAILED));
-        self._bigBackoff.retryLater(&self, weakCall(&self, &UpdateScene::checkBigVersion));
-    });
-    sendHpptRequest(_updateUrl + std::string(UpdateFiles::IS_FULL_UPDATE) + config::settings().serverFileExtension,
-                    weakCall(this,
-                             [failed](UpdateScene& self, const std::string& body) {
-                                 self.readUpdateState(
-                                     body,
-                                     [&self](const FullUpdateState& state) {
-                                         self._bigBackoff.succeeded();
-                                         if (state.bigVersion > config::GAME_BIG_VISION) {
-                                             eng::SystemShell::instance().openUrl(state.downUrl + "?type=1");
-                                             return;
-                                         }
-                                         self.updateVision();
-                                     },
-                                     failed);
-                             }),
-                    failed, httpLimits::IS_FULL_UPDATE);
+    fetchUpdateState(
+        [](UpdateScene& self, const FullUpdateState& state) {
+            self._bigBackoff.succeeded();
+            if (state.bigVersion > config::GAME_BIG_VISION) {
+                eng::SystemShell::instance().openUrl(state.downUrl + "?type=1");
+                return;
+            }
+            self.updateVision();
+        },
+        weakCall(this, [](UpdateScene& self) {
+            self.tipsErrorMsg(std::string(us::BIG_VERSION_FAILED));
+            self._bigBackoff.retryLater(&self, weakCall(&self, &UpdateScene::checkBigVersion));
+        }));
 }
 
 // Step 6: the local manifest; without one the installation is a test package.

@@ -134,8 +134,7 @@ private:
     void onDownloadFailed(const DownloadEntry& entry);
     void onDownloadEnd();
     void setUpdateContent(const std::string& text);
-    void readUpdateState(const std::string& body, std::function<void(const FullUpdateState&)> ok,
-                         std::function<void()> fail);
+    void fetchUpdateState(std::function<void(UpdateScene&, const FullUpdateState&)> ok, std::function<void()> fail);
     void loadModules();
     void showLoadLayer();
 

@@ -5,32 +5,23 @@
 #include <filesystem>
 
 #include "client/app/manager/GameManager.h"
-#include "client/app/manager/UiManager.h"
 #include "client/app/views/UpdateScene.h"
-#include "client/cmd/CMD.h"
 #include "client/common/layer/AlertLayer.h"
 #include "client/common/layer/DownGameLayer.h"
 #include "client/common/layer/RepairLayer.h"
-#include "client/common/node/MsgTipsNode.h"
 #include "client/common/update/LocalManifest.h"
-#include "client/config.h"
 #include "client/main.h"
-#include "client/rcs/Utils.h"
-#include "engine/core/Director.h"
-#include "engine/event/EventListenerCustom.h"
 #include "engine/platform/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Text.h"
 #include "tests/support/LocalHall.h"
+#include "tests/unit/common/layer/SharedUiFixture.h"
 
 namespace {
 
 using testsupport::LocalHall;
 namespace fs = std::filesystem;
 
-class PackAndRepair : public ::testing::Test {
+// The shared windows' fixture with the real HTTP client in place of the fake.
+class PackAndRepair : public sharedui::Fixture {
 protected:
     static void SetUpTestSuite() { hall = new LocalHall({"--package", HALL_PACKAGE_DIR}); }
     static void TearDownTestSuite() {
@@ -38,27 +29,14 @@ protected:
         hall = nullptr;
     }
     void SetUp() override {
+        sharedui::Fixture::SetUp();
         ASSERT_TRUE(hall->started()) << hall->error();
         hall->control("reset");
-        std::string pattern = "/tmp/hall_pack_repair_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        eng::Director::resetForTests();
-        auto& files = eng::FileUtils::instance();
-        files.setInstalledRoot(HALL_PACKAGE_DIR);
-        files.setWritablePath(tmp + "/writable");
-        eng::FileUtils::makeFolders(tmp + "/writable");
-        files.resetSearchPaths();
-        auto& store = eng::UserDefault::instance();
-        store.open(tmp + "/store.json");
-        hallmain::runStartupKeySteps(store, files.writablePath());
-        http = std::make_shared<eng::CurlHttpClient>(
+        hallmain::runStartupKeySteps(eng::UserDefault::instance(), eng::FileUtils::instance().writablePath());
+        curl = std::make_shared<eng::CurlHttpClient>(
             eng::HttpSettings{std::chrono::milliseconds(2000), std::chrono::milliseconds(5000)});
-        eng::HttpClient::setShared(http);
-        eng::Director::instance().addPreUpdateHook([this] { http->poll(); });
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
-        UiManager::Instance().resetForTests();
+        eng::HttpClient::setShared(curl);
+        d().addPreUpdateHook([this] { curl->poll(); });
         GameManager::Instance().initManager();
         LocalManifest::drop();
         // As the start-up probe leaves them: the stand-in's file host won.
@@ -67,48 +45,26 @@ protected:
         names.OSS_DOMAIN_NAME_IDX = 0;
         updatescene::updateConfig() = updatescene::freshConfig(".txt");
         UpdateScene::formatDomainNameUrl(updatescene::updateConfig(), hall->fileHost());
-        recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
-            if (const CustomEvt* evt = Utils::utils::customEvtOf(e)) events.push_back(evt->_cmd.toString());
-        });
-        eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 0);
     }
     void TearDown() override {
-        eng::Director::instance().getEventDispatcher().removeEventListener(recorder);
-        UiManager::Instance().resetForTests();
-        eng::Director::resetForTests();
-        eng::HttpClient::setShared(nullptr);
         updatescene::domainNames() = {};
         updatescene::updateConfig().clear();
         LocalManifest::drop();
-        eng::FileUtils::instance().setWritablePath("");
-        eng::FileUtils::remove(tmp);
+        sharedui::Fixture::TearDown();
     }
 
-    // Frames on the manual clock while the real peer answers; each call to `seen` samples a
-    // frame. True when done() held within the bound.
+    // Frames on the manual clock while the real peer answers; `seen` samples each frame.
+    // True when done() held within the bound.
     template <class Done>
     bool pump(Done done, std::function<void()> seen = {}, std::chrono::seconds bound = std::chrono::seconds(15)) {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            http->wait(std::chrono::milliseconds(5));
-            eng::Director::instance().stepManual(1.0 / 60.0);
+            curl->wait(std::chrono::milliseconds(5));
+            frame();
             if (seen) seen();
         }
         return true;
-    }
-    std::string toast() const {
-        std::string out;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                out = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
-        return out;
-    }
-    template <class T>
-    T* onScene() const {
-        for (const auto& c : scene->getChildren())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
     }
     std::string writable(const std::string& rel) const { return eng::FileUtils::instance().writablePath() + rel; }
     std::string published(const std::string& rel) const {
@@ -116,19 +72,16 @@ protected:
     }
 
     static LocalHall* hall;
-    std::string tmp;
-    std::shared_ptr<eng::CurlHttpClient> http;
-    std::shared_ptr<eng::Scene> scene;
-    std::shared_ptr<eng::EventListenerCustom> recorder;
-    std::vector<std::string> events;
+    std::shared_ptr<eng::CurlHttpClient> curl;
 };
 LocalHall* PackAndRepair::hall = nullptr;
 
 TEST_F(PackAndRepair, APackThatIsNotInstalledIsDownloadedWithItsSharedPackAndRecorded) {
     UiManager::Instance().showDownGameLayer(true, 8857);  // yymj, which needs mjgame
     ASSERT_TRUE(pump([&] { return !onScene<DownGameLayer>(); }));
-    EXPECT_EQ(toast(), "游戏下载成功!");
-    EXPECT_NE(std::find(events.begin(), events.end(), "DOWNLOAD_GAME_FINISH"), events.end());
+    EXPECT_EQ(lastToast(), "游戏下载成功!");
+    const auto names = sentNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "DOWNLOAD_GAME_FINISH"), names.end());
     const auto installed = GameManager::Instance().readInstalled();
     ASSERT_GE(installed.size(), 2u);
     EXPECT_EQ(installed[installed.size() - 2], "yymj");
@@ -145,7 +98,7 @@ TEST_F(PackAndRepair, ARepairOfAnInstallationEqualToTheServerDeletesTheDownloads
     UiManager::Instance().openWindow("common/layer/RepairLayer");
     EXPECT_FALSE(fs::exists(writable("res")));
     ASSERT_TRUE(pump([&] { return !onScene<RepairLayer>(); }));
-    EXPECT_EQ(toast(), "最新版本无需修复");
+    EXPECT_EQ(lastToast(), "最新版本无需修复");
     EXPECT_EQ(onScene<AlertLayer>(), nullptr);
     EXPECT_FALSE(fs::exists(writable("src/version_list.txt")));
 }

@@ -68,13 +68,6 @@ protected:
         auto* t = layer ? dynamic_cast<eng::Text*>(layer->findByPath("txt_msg")) : nullptr;
         return t ? t->getString() : "<none>";
     }
-    std::string lastToast() const {
-        std::string out;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                out = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
-        return out;
-    }
     std::vector<sharedui::Sent> finished() const {
         std::vector<sharedui::Sent> out;
         for (const auto& s : sent)

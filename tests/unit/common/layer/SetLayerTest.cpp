@@ -35,13 +35,6 @@ protected:
         step(0.1);
         ASSERT_EQ(onScene<SetLayer>(), nullptr);
     }
-    std::string lastToast() {
-        std::string text;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                text = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
-        return text;
-    }
 };
 
 TEST_F(Settings, VolumeTexts) {

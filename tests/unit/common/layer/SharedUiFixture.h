@@ -11,6 +11,7 @@
 
 #include "client/app/manager/UiManager.h"
 #include "client/cmd/CMD.h"
+#include "client/common/node/MsgTipsNode.h"
 #include "client/rcs/Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "tests/support/SceneFixture.h"
 
 namespace sharedui {
@@ -76,6 +78,14 @@ protected:
         int n = 0;
         for (const auto& c : scene->getChildren()) n += dynamic_cast<T*>(c.get()) != nullptr;
         return n;
+    }
+    // The text of the newest toast on the scene, "" when none.
+    std::string lastToast() const {
+        std::string text;
+        for (const auto& c : scene->getChildren())
+            if (dynamic_cast<MsgTipsNode*>(c.get()))
+                text = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
+        return text;
     }
     std::vector<std::string> sentNames() const {
         std::vector<std::string> v;
