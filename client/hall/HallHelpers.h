@@ -1,0 +1,52 @@
+#pragma once
+// What the hall's windows share: the own player's id and login token as their requests carry
+// them, the balance push, the wall clock and the texts of failed replies.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/app/models/UserEntity.h"
+#include "client/app/models/gameConfig.h"
+#include "engine/platform/Value.h"
+
+namespace eng {
+class Node;
+}
+
+namespace hall {
+
+// A reply of the hall web server that is no JSON at all, where the window has no failure text.
+inline constexpr std::string_view BAD_REPLY = "数据异常";
+// The toast of a failed pre-fetch of every hall window.
+inline constexpr std::string_view PREFETCH_FAILED = "获取用户数据地址失败!";
+
+// The own uid as a query value ("" before login).
+std::string ownUid();
+// `pwd` of the cached login "strLogin": the login token some requests carry; "" without one.
+std::string loginToken();
+// Seconds since the epoch: UiManager's wall clock when one is set (tests), else the system's.
+std::int64_t nowSeconds();
+
+// A value of an address table; "" when the key is missing.
+std::string urlOf(const gameConfig::TextTable& table, const std::string& key);
+
+// A reply body as a JSON table or list; none for anything else (an empty or broken body).
+std::optional<eng::Value> decodeReply(std::string_view body);
+// The reply's `msg` as a toast; the fallback when it carries none.
+std::string replyMsg(const eng::Value& reply, std::string_view fallback);
+
+// Each {type, count} of counts whose type is the gold, room-card, score or prize-card prop id
+// sets that balance of the player; other types are ignored.
+void applyPropCounts(UserEntity& user, const eng::Value& counts);
+// A ResNotifySelfDataChange body applied to the own player; false when it does not decode.
+bool applySelfDataChange(std::string_view body);
+
+// The entry of the full-screen hall windows: the mask fades in while the panel slides in from
+// the right edge (x 1136 to 0) and fades in; then done.
+void slideIn(eng::Node* mask, eng::Node* panel, float seconds, std::function<void()> done = {});
+// The reverse, then done.
+void slideOut(eng::Node* mask, eng::Node* panel, float seconds, std::function<void()> done = {});
+
+}  // namespace hall
