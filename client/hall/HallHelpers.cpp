@@ -30,8 +30,7 @@ std::string loginToken() {
 
 std::int64_t nowSeconds() {
     if (const auto& clock = UiManager::Instance().wallClockSeconds) return clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::string urlOf(const gameConfig::TextTable& table, const std::string& key) {
@@ -74,7 +73,8 @@ bool applySelfDataChange(std::string_view body) {
         eng::log::warn("ResNotifySelfDataChange did not decode: " + r.error);
         return false;
     }
-    applyPropCounts(*DataManager::Instance().getMySelf(), values::field(values::field(r.value, "accountInfo"), "counts"));
+    applyPropCounts(*DataManager::Instance().getMySelf(),
+                    values::field(values::field(r.value, "accountInfo"), "counts"));
     return true;
 }
 

@@ -55,26 +55,25 @@ void AddressLayer::initUi(const eng::Value&) {
 
 void AddressLayer::reqReceiptInfo() {
     UiManager::Instance().showWaitNode(true);
-    sendGetHttp(
-        hall::urlOf(gameConfig::gameConfig().url, "url_getReceiptInfo") + "?playerId=" + hall::ownUid(),
-        weakCall(this,
-                 [](AddressLayer& self, const std::string& body) {
-                     UiManager::Instance().showWaitNode(false);
-                     if (body.empty()) {
-                         UiManager::Instance().showMsgTips(std::string(address::EMPTY_REPLY));
-                         return;
-                     }
-                     auto info = hall::decodeReply(body);
-                     if (!info) {
-                         UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
-                         return;
-                     }
-                     self.setAddressInfo(*info);
-                 }),
-        [](const eng::HttpResponse&) {
-            UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
-        });
+    sendGetHttp(hall::urlOf(gameConfig::gameConfig().url, "url_getReceiptInfo") + "?playerId=" + hall::ownUid(),
+                weakCall(this,
+                         [](AddressLayer& self, const std::string& body) {
+                             UiManager::Instance().showWaitNode(false);
+                             if (body.empty()) {
+                                 UiManager::Instance().showMsgTips(std::string(address::EMPTY_REPLY));
+                                 return;
+                             }
+                             auto info = hall::decodeReply(body);
+                             if (!info) {
+                                 UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
+                                 return;
+                             }
+                             self.setAddressInfo(*info);
+                         }),
+                [](const eng::HttpResponse&) {
+                    UiManager::Instance().showWaitNode(false);
+                    UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
+                });
 }
 
 void AddressLayer::setAddressInfo(const eng::Value& info) {

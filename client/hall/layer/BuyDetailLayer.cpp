@@ -26,6 +26,6 @@ void BuyDetailLayer::initUi(const eng::Value& info) {
     _n.list = bind<eng::ListView>(_panel_content, "list");
     if (_n.list)
         UiManager::Instance().FillListData(std::static_pointer_cast<eng::ListView>(_n.list->shared_from_this()),
-                                           "hall.node.BuyDetailItemLayer", buydetail::ROW_WIDTH,
-                                           buydetail::ROW_HEIGHT, buydetail::codeRows(info));
+                                           "hall.node.BuyDetailItemLayer", buydetail::ROW_WIDTH, buydetail::ROW_HEIGHT,
+                                           buydetail::codeRows(info));
 }

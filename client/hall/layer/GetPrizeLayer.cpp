@@ -66,8 +66,7 @@ float rulesHeight(float textHeight, float viewHeight) { return std::max(textHeig
 
 }  // namespace getprize
 
-void GetPrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send,
-                                      std::function<void(const eng::Value&)> done) {
+void GetPrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
     const auto urls = getprize::urlTable(hall::ownUid());
     auto& ui = UiManager::Instance();
     ui.showWaitNode(true);
@@ -99,7 +98,8 @@ void GetPrizeLayer::initUi(const eng::Value&) {
         _n.tabs.push_back(bind<eng::CheckBox>(_n.img_sel_bg, "check_type_" + std::to_string(i)));
         _n.pages.push_back(bind(pages, "node_" + std::to_string(i)));
     }
-    for (std::size_t i = 0; i < 3 && i < _n.pages.size(); ++i) _n.lists.push_back(bind<eng::ListView>(_n.pages[i], "list"));
+    for (std::size_t i = 0; i < 3 && i < _n.pages.size(); ++i)
+        _n.lists.push_back(bind<eng::ListView>(_n.pages[i], "list"));
     if (_n.pages.size() >= 4) {
         _n.btn_shxx = bind<eng::Button>(_n.pages[2], "node_ljlc/node_1/btn_shxx");
         _n.scroll_notice = bind<eng::ScrollView>(_n.pages[3], "scroll_notice");
@@ -112,7 +112,9 @@ void GetPrizeLayer::onEnter() {
     if (_s.entered) return;
     _s.entered = true;
     _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.tabs), weak_from_this(), {},
+        {RadioButtonCtrl::numbered(_n.tabs),
+         weak_from_this(),
+         {},
          weakCall(this, [](GetPrizeLayer& self, eng::Widget* box, int) { self.onNextPage(box); })});
     _c.radio->onEnter();
     addBtnEvt(_n.btn_shxx, weakCall(this, &GetPrizeLayer::onClickedShxx));
@@ -125,9 +127,7 @@ void GetPrizeLayer::onEnter() {
     aniEnter();
 }
 
-void GetPrizeLayer::fetch() {
-    getWindowHttpData(this, getSendFn(), weakCall(this, &GetPrizeLayer::update));
-}
+void GetPrizeLayer::fetch() { getWindowHttpData(this, getSendFn(), weakCall(this, &GetPrizeLayer::update)); }
 
 void GetPrizeLayer::update(const eng::Value& httpData) {
     const auto urls = getprize::urlTable(hall::ownUid());
@@ -165,7 +165,7 @@ void GetPrizeLayer::updateGrzx(const eng::Value& reply) {
 }
 
 std::shared_ptr<eng::Text> GetPrizeLayer::createTxt(const std::string& msg, float size, eng::Color3B color,
-                                                     float scrollW) {
+                                                    float scrollW) {
     auto label = eng::Text::create(msg, "font/ccyt.TTF", size);
     label->setTextColor({color.r, color.g, color.b, 255});
     label->setTextHorizontalAlignment(eng::TextHAlignment::Left);

@@ -78,7 +78,8 @@ std::string shareTitle(std::string_view nick, std::string_view uid) {
 }
 
 std::string shareDescription(std::string_view nick, std::string_view uid) {
-    return "该链接为充值链接，金额将充值到 " + shortNick(nick) + "(" + std::string(uid) + ") 上，充值前请核对对应账号是否正确";
+    return "该链接为充值链接，金额将充值到 " + shortNick(nick) + "(" + std::string(uid) +
+           ") 上，充值前请核对对应账号是否正确";
 }
 
 std::string wechatOrderUrl(std::string_view uid, std::string_view goodsid) {
@@ -140,8 +141,9 @@ void PayGoodsLayer::initUi(const eng::Value& info) {
         }
     }
     _c.radio = RadioButtonCtrl::onCreate(
-        {std::move(boxes), weak_from_this(), {},
-         weakCall(this, [](PayGoodsLayer& self, eng::Widget* box, int) { self.onNextPayWay(box); })});
+        {std::move(boxes), weak_from_this(), {}, weakCall(this, [](PayGoodsLayer& self, eng::Widget* box, int) {
+             self.onNextPayWay(box);
+         })});
     _c.radio->onEnter();
     _c.radio->selectBtn(-1, true);  // none chosen at first
 

@@ -52,8 +52,8 @@ PayTypes payTypes(std::string_view body) {
 std::optional<std::string> payPage(const eng::Value& row, std::string_view uid, std::string_view goodsid) {
     auto type = values::asNumber(field(row, "payType"));
     if (!type || *type <= 0) return std::nullopt;
-    return paygoods::payLink(asText(field(row, "payUrl"), ""), uid, goodsid) + "&payType=" +
-           asText(field(row, "payType"), "") + "&payManageId=" + asText(field(row, "payManageId"), "");
+    return paygoods::payLink(asText(field(row, "payUrl"), ""), uid, goodsid) +
+           "&payType=" + asText(field(row, "payType"), "") + "&payManageId=" + asText(field(row, "payManageId"), "");
 }
 
 }  // namespace paylist
@@ -108,10 +108,9 @@ void PayListLayer::setItemSelected(const eng::Value& row) {
 }
 
 void PayListLayer::onSure() {
-    auto page = _nowChoosePayType.is_null()
-                    ? std::nullopt
-                    : paylist::payPage(_nowChoosePayType, hall::ownUid(),
-                                       values::asText(values::field(_info, "goodsid"), ""));
+    auto page = _nowChoosePayType.is_null() ? std::nullopt
+                                            : paylist::payPage(_nowChoosePayType, hall::ownUid(),
+                                                               values::asText(values::field(_info, "goodsid"), ""));
     if (!page) {
         UiManager::Instance().showMsgTips(std::string(paylist::CHOOSE_ONE));
         return;

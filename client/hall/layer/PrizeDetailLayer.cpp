@@ -24,9 +24,9 @@ using values::asText;
 using values::field;
 
 std::string detailUrl(const eng::Value& typeAndId, std::string_view uid) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_getOneRmbPurchaseDetail") + "?type=" +
-           asText(field(typeAndId, "type"), "") + "&id=" + asText(field(typeAndId, "id"), "") + "&playerId=" +
-           std::string(uid);
+    return hall::urlOf(gameConfig::gameConfig().url, "url_getOneRmbPurchaseDetail") +
+           "?type=" + asText(field(typeAndId, "type"), "") + "&id=" + asText(field(typeAndId, "id"), "") +
+           "&playerId=" + std::string(uid);
 }
 
 std::string stateText(const eng::Value& state) {
@@ -195,11 +195,11 @@ void PrizeDetailLayer::updateType1(const eng::Value& detail) {
         _n.loadingbar->setPercent(prizedetail::progressPercent(field(detail, "buyNum"), field(detail, "leftNum")));
     if (_n.txt_total_1) _n.txt_total_1->setString(prizedetail::totalText(field(detail, "buyNum")));
     if (_n.txt_left) _n.txt_left->setString(prizedetail::leftText(field(detail, "leftNum")));
-    if (auto* cfg = _c.counter ? _c.counter->getCfg() : nullptr)
-        cfg->max = values::asNumber(field(detail, "leftNum"));
+    if (auto* cfg = _c.counter ? _c.counter->getCfg() : nullptr) cfg->max = values::asNumber(field(detail, "leftNum"));
     _s.startTime = values::asText(field(detail, "startTime"), "");
     testBuyButton();
-    if (_n.btn_buy && !_s.buyTest) _s.buyTest = _n.btn_buy->schedule(weakCall(this, &PrizeDetailLayer::testBuyButton), 1);
+    if (_n.btn_buy && !_s.buyTest)
+        _s.buyTest = _n.btn_buy->schedule(weakCall(this, &PrizeDetailLayer::testBuyButton), 1);
 }
 
 void PrizeDetailLayer::testBuyButton() {

@@ -59,7 +59,8 @@ DrawAnswer drawAnswer(std::string_view body) {
     if (body.empty()) return {std::nullopt, std::string(EMPTY_REPLY)};
     auto reply = hall::decodeReply(body);
     if (!reply) return {std::nullopt, std::string(DRAW_FAILED)};
-    if (values::asInteger(field(*reply, "status")) != 200) return {std::nullopt, hall::replyMsg(*reply, hall::BAD_REPLY)};
+    if (values::asInteger(field(*reply, "status")) != 200)
+        return {std::nullopt, hall::replyMsg(*reply, hall::BAD_REPLY)};
     return {field(field(*reply, "content"), "reward"), {}};
 }
 
@@ -140,7 +141,9 @@ void PrizeLayer::initUi(const eng::Value& info) {
 
     addBtnEvt(_n.btn_prize, weakCall(this, &PrizeLayer::onClickedPrize));
     _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.pages), weak_from_this(), {},
+        {RadioButtonCtrl::numbered(_n.pages),
+         weak_from_this(),
+         {},
          weakCall(this, [](PrizeLayer& self, eng::Widget* box, int) { self.onNextPage(box); })});
     _c.radio->onEnter();
     registerScroll();
@@ -234,7 +237,8 @@ void PrizeLayer::aniRotatePanzi(int segment) {
 void PrizeLayer::showReward(int segment) {
     _s.turning = false;
     const eng::Value& prizes = values::field(_s.info, "drawInfo");
-    const eng::Value prize = prizes.is_array() && std::size_t(segment) <= prizes.size() ? prizes[segment - 1] : eng::Value();
+    const eng::Value prize = prizes.is_array() && std::size_t(segment) <= prizes.size() ? prizes[segment - 1]
+                                                                                        : eng::Value();
     auto reward = wheel::rewardOf(prize);
     if (reward.things) UiManager::Instance().openWindow("common.layer.GetThingsLayer", *reward.things);
     else UiManager::Instance().showAlert(reward.alert);

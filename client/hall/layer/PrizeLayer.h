@@ -24,7 +24,7 @@ class Widget;
 
 namespace wheel {
 
-inline constexpr float HISTORY_ITEM_H = 56;  // history_item_h
+inline constexpr float HISTORY_ITEM_H = 56;   // history_item_h
 inline constexpr float HISTORY_ITEM_W = 400;  // history_item_w
 inline constexpr double ROTATE_MASK_PERCENTAGE = 0.1;
 inline constexpr float TURN_TIME = 7;

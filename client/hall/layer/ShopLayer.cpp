@@ -18,8 +18,8 @@ HALL_REGISTER_VIEW(ShopLayer);
 
 namespace {
 // openShop of UiManager runs the shop's own pre-fetch.
-const bool kFetchRegistered =
-    (UiManager::registerClassDataFetch(ShopLayer::MODULE_PATH, &ShopLayer::getWindowHttpData), true);
+const bool kFetchRegistered = (UiManager::registerClassDataFetch(ShopLayer::MODULE_PATH, &ShopLayer::getWindowHttpData),
+                               true);
 }  // namespace
 
 namespace shop {
@@ -109,7 +109,9 @@ void ShopLayer::onEnter() {
     if (_s.entered) return;
     _s.entered = true;
     _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.tabs), weak_from_this(), {},
+        {RadioButtonCtrl::numbered(_n.tabs),
+         weak_from_this(),
+         {},
          weakCall(this, [](ShopLayer& self, eng::Widget* box, int) { self.onNextShopType(box); })});
     _c.radio->onEnter();
     if (_s.httpData.is_null()) {

@@ -53,8 +53,7 @@ void ShowExchangeLayer::reqExchangeData() {
         _n.txt_ticket->setString(values::asText(DataManager::Instance().getMySelf()->getPrizeCard(), "0"));
     UiManager::Instance().showWaitNode(true);
     sendGetHttp(
-        hall::urlOf(gameConfig::gameConfig().url, "url_getIntegralExchangeLotteryInfo") + "?playerId=" +
-            hall::ownUid(),
+        hall::urlOf(gameConfig::gameConfig().url, "url_getIntegralExchangeLotteryInfo") + "?playerId=" + hall::ownUid(),
         weakCall(this,
                  [](ShowExchangeLayer& self, const std::string& body) {
                      UiManager::Instance().showWaitNode(false);

@@ -22,11 +22,11 @@ RowState rowState(const eng::Value& purchase, const eng::Value& ownUid);
 
 // What the row shows for its state.
 struct RowView {
-    bool node_n, node_h;    // under node_bg
-    bool btn_getPrize;      // won, not claimed
-    bool img_no_prize;      // not won
-    bool img_geted_prize;   // won and claimed
-    bool img_n, img_h;      // under btn_enter
+    bool node_n, node_h;   // under node_bg
+    bool btn_getPrize;     // won, not claimed
+    bool img_no_prize;     // not won
+    bool img_geted_prize;  // won and claimed
+    bool img_n, img_h;     // under btn_enter
     bool operator==(const RowView&) const = default;
 };
 RowView rowView(RowState state);
@@ -46,9 +46,9 @@ public:
 
 private:
     struct {
-        eng::Text* idx_value = nullptr;     // txt_idx/txt_value
-        eng::Text* num_value = nullptr;     // txt_num/txt_value
-        eng::Text* bingo_value = nullptr;   // txt_bingoNum/txt_value
+        eng::Text* idx_value = nullptr;    // txt_idx/txt_value
+        eng::Text* num_value = nullptr;    // txt_num/txt_value
+        eng::Text* bingo_value = nullptr;  // txt_bingoNum/txt_value
         eng::Node* node_n = nullptr;
         eng::Node* node_h = nullptr;
         eng::Button* btn_getPrize = nullptr;

@@ -27,7 +27,8 @@ void GetPrzieItemNode::initUi(const eng::Value& info) {
     _n.btn_detail = bind<eng::Button>(root, "btn_detail");
 
     if (_n.img_item)
-        UiManager::Instance().ShowHeadImg(_n.img_item->shared_from_this(), values::asText(field(info, "rewardUrl"), ""));
+        UiManager::Instance().ShowHeadImg(_n.img_item->shared_from_this(),
+                                          values::asText(field(info, "rewardUrl"), ""));
     if (_n.sprite_time) _n.sprite_time->setSpriteFrame(prizecard::stateFrame(field(info, "state")));
     if (_n.txt_num) _n.txt_num->setString(prizecard::stageText(field(info, "id")));
     addBtnEvt(_n.btn_detail, weakCall(this, &GetPrzieItemNode::onClickedDetail));

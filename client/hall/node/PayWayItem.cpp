@@ -8,7 +8,9 @@
 HALL_REGISTER_VIEW(PayWayItem);
 
 namespace paywayitem {
-std::string iconFrame(std::string_view payType) { return "hall/image/PayWay/img_icon_" + std::string(payType) + ".png"; }
+std::string iconFrame(std::string_view payType) {
+    return "hall/image/PayWay/img_icon_" + std::string(payType) + ".png";
+}
 std::string textFrame(std::string_view payType) { return "hall/image/PayWay/img_txt_" + std::string(payType) + ".png"; }
 }  // namespace paywayitem
 

@@ -125,41 +125,38 @@ void ShopItemNode::initUi(const eng::Value& info) {
 
 void ShopItemNode::bindingCheck() {
     UiManager::Instance().showWaitNode(true);
-    const std::string url =
-        hall::urlOf(gameConfig::gameConfig().url, "url_checkBinding") + "?uid=" + hall::ownUid();
-    sendGetHttp(
-        url,
-        weakCall(this,
-                 [](ShopItemNode& self, const std::string& body) {
-                     UiManager::Instance().showWaitNode(false);
-                     auto step = shopitem::bindingStep(body);
-                     if (step.next == shopitem::BindingStep::OpenBinding)
-                         UiManager::Instance().openWindow(shopitem::BINDING_MODULE, 1);
-                     else if (step.next == shopitem::BindingStep::PayWays) self.payMoney();
-                     else UiManager::Instance().showMsgTips(step.toast);
-                 }),
-        [](const eng::HttpResponse&) {
-            UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(shopitem::BINDING_FAILED));
-        });
+    const std::string url = hall::urlOf(gameConfig::gameConfig().url, "url_checkBinding") + "?uid=" + hall::ownUid();
+    sendGetHttp(url,
+                weakCall(this,
+                         [](ShopItemNode& self, const std::string& body) {
+                             UiManager::Instance().showWaitNode(false);
+                             auto step = shopitem::bindingStep(body);
+                             if (step.next == shopitem::BindingStep::OpenBinding)
+                                 UiManager::Instance().openWindow(shopitem::BINDING_MODULE, 1);
+                             else if (step.next == shopitem::BindingStep::PayWays) self.payMoney();
+                             else UiManager::Instance().showMsgTips(step.toast);
+                         }),
+                [](const eng::HttpResponse&) {
+                    UiManager::Instance().showWaitNode(false);
+                    UiManager::Instance().showMsgTips(std::string(shopitem::BINDING_FAILED));
+                });
 }
 
 void ShopItemNode::payMoney() { MultiplePay(); }
 
 void ShopItemNode::MultiplePay() {
     UiManager::Instance().showWaitNode(true);
-    sendGetHttp(
-        hall::urlOf(gameConfig::gameConfig().url, "url_getPaywayInfo"),
-        weakCall(this,
-                 [](ShopItemNode& self, const std::string& body) {
-                     UiManager::Instance().showWaitNode(false);
-                     auto step = shopitem::payWayStep(body, DataManager::Instance().getMySelf()->getUid(),
-                                                      values::field(self._info, "goodsid"));
-                     if (step.param) UiManager::Instance().openWindow(shopitem::PAY_GOODS_MODULE, *step.param);
-                     else UiManager::Instance().showMsgTips(step.toast);
-                 }),
-        [](const eng::HttpResponse&) {
-            UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(shopitem::PAYWAY_FAILED));
-        });
+    sendGetHttp(hall::urlOf(gameConfig::gameConfig().url, "url_getPaywayInfo"),
+                weakCall(this,
+                         [](ShopItemNode& self, const std::string& body) {
+                             UiManager::Instance().showWaitNode(false);
+                             auto step = shopitem::payWayStep(body, DataManager::Instance().getMySelf()->getUid(),
+                                                              values::field(self._info, "goodsid"));
+                             if (step.param) UiManager::Instance().openWindow(shopitem::PAY_GOODS_MODULE, *step.param);
+                             else UiManager::Instance().showMsgTips(step.toast);
+                         }),
+                [](const eng::HttpResponse&) {
+                    UiManager::Instance().showWaitNode(false);
+                    UiManager::Instance().showMsgTips(std::string(shopitem::PAYWAY_FAILED));
+                });
 }
