@@ -32,6 +32,17 @@ namespace shoptest {
 inline constexpr std::string_view API = "http://127.0.0.1:8080/mirelan/i/appinterface/";
 inline constexpr std::string_view RECHARGE = "http://127.0.0.1:9090/mirelan/i/appinterface/";
 
+// The hall addresses on the fake hosts, for rules that build request addresses.
+inline void pointAddresses() {
+    auto& cfg = gameConfig::reloadGameConfig(eng::Value::object());
+    cfg.formatStrIp("127.0.0.1:9090");
+    cfg.pointAtHallServer("127.0.0.1", 8080);
+}
+class Addresses : public ::testing::Test {
+protected:
+    void SetUp() override { pointAddresses(); }
+};
+
 class Fixture : public uitest::Fixture {
 protected:
     void SetUp() override {
@@ -48,9 +59,7 @@ protected:
         store.open(tmp + "/store.json");
         eng::CredentialStore::instance().setKeyFilePath(tmp + "/credential.key");
         eng::CredentialStore::instance().save(store, "strLogin", R"({"name":"10001","pwd":"tok-1","time":1})");
-        auto& cfg = gameConfig::reloadGameConfig(eng::Value::object());
-        cfg.formatStrIp("127.0.0.1:9090");
-        cfg.pointAtHallServer("127.0.0.1", 8080);
+        pointAddresses();
         auto me = std::make_shared<UserEntity>();
         me->setUid(10001);
         me->setNick("本地玩家名字");
