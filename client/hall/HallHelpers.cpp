@@ -51,6 +51,39 @@ std::string replyMsg(const eng::Value& reply, std::string_view fallback) {
     return msg && !msg->empty() ? *msg : std::string(fallback);
 }
 
+Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText) {
+    auto reply = decodeReply(body);
+    if (!reply) return {std::nullopt, std::string(failText)};
+    if (values::asInteger(values::field(*reply, successField)) != 200)
+        return {std::nullopt, replyMsg(*reply, failText)};
+    return {std::move(reply), {}};
+}
+
+void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
+                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done) {
+    auto& ui = UiManager::Instance();
+    ui.showWaitNode(true);
+    ui.multipleGetHttp(urls, caller, send,
+                       [accepted = std::move(accepted), done = std::move(done)](const eng::Value& results) {
+                           UiManager::Instance().showWaitNode(false);
+                           if (!accepted(results)) {
+                               UiManager::Instance().showMsgTips(std::string(PREFETCH_FAILED));
+                               return;
+                           }
+                           if (done) done(results);
+                       });
+}
+
+std::shared_ptr<RadioButtonCtrl> radioGroup(RadioButtonCtrl::BtnTable boxes, CtrlInstance owner,
+                                            std::function<void(eng::Widget* box)> onChosen) {
+    auto radio = RadioButtonCtrl::onCreate(
+        {std::move(boxes), std::move(owner), {}, [onChosen = std::move(onChosen)](eng::Widget* box, int) {
+             if (onChosen) onChosen(box);
+         }});
+    radio->onEnter();
+    return radio;
+}
+
 void applyPropCounts(UserEntity& user, const eng::Value& counts) {
     if (!counts.is_array()) return;
     for (const auto& c : counts) {

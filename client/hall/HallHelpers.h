@@ -3,17 +3,22 @@
 // them, the balance push, the wall clock and the texts of failed replies.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/app/models/UserEntity.h"
 #include "client/app/models/gameConfig.h"
+#include "client/base/HttpSend.h"
+#include "client/common/control/RadioButtonCtrl.h"
 #include "engine/platform/Value.h"
 
 namespace eng {
 class Node;
-}
+class Widget;
+}  // namespace eng
 
 namespace hall {
 
@@ -36,6 +41,22 @@ std::string urlOf(const gameConfig::TextTable& table, const std::string& key);
 std::optional<eng::Value> decodeReply(std::string_view body);
 // The reply's `msg` as a toast; the fallback when it carries none.
 std::string replyMsg(const eng::Value& reply, std::string_view fallback);
+// A reply whose success field (`code` or `status`, by endpoint family) is 200; otherwise the
+// toast it leads to: its `msg`, or failText (also for a body that is no JSON).
+struct Checked {
+    std::optional<eng::Value> reply;
+    std::string toast;
+};
+Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText);
+
+// The pre-fetch of several addresses at once behind the wait spinner: once all have answered,
+// done(URL -> reply) when accepted takes the replies, else the toast of a failed pre-fetch.
+void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
+                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done);
+
+// A started radio group over the boxes; onChosen gets each box the player or the window chose.
+std::shared_ptr<RadioButtonCtrl> radioGroup(RadioButtonCtrl::BtnTable boxes, CtrlInstance owner,
+                                            std::function<void(eng::Widget* box)> onChosen);
 
 // Each {type, count} of counts whose type is the gold, room-card, score or prize-card prop id
 // sets that balance of the player; other types are ignored.

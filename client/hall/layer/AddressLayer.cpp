@@ -94,13 +94,9 @@ void AddressLayer::onYes() {
     }
     sendGetHttp(address::saveUrl(hall::ownUid(), phone, name, addr, hall::loginToken()),
                 weakCall(this, [](AddressLayer& self, const std::string& body) {
-                    auto reply = hall::decodeReply(body);
-                    if (!reply) {
-                        UiManager::Instance().showMsgTips(std::string(hall::BAD_REPLY));
-                        return;
-                    }
-                    if (values::asInteger(values::field(*reply, "status")) != 200) {
-                        UiManager::Instance().showMsgTips(hall::replyMsg(*reply, hall::BAD_REPLY));
+                    auto checked = hall::checkReply(body, "status", hall::BAD_REPLY);
+                    if (!checked.reply) {
+                        UiManager::Instance().showMsgTips(checked.toast);
                         return;
                     }
                     UiManager::Instance().showMsgTips("修改收获地址成功");

@@ -67,17 +67,10 @@ float rulesHeight(float textHeight, float viewHeight) { return std::max(textHeig
 }  // namespace getprize
 
 void GetPrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
-    const auto urls = getprize::urlTable(hall::ownUid());
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    ui.multipleGetHttp(urls, caller, send, [urls, done = std::move(done)](const eng::Value& results) {
-        UiManager::Instance().showWaitNode(false);
-        if (!getprize::prefetchOk(results, urls)) {
-            UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
-            return;
-        }
-        if (done) done(results);
-    });
+    auto urls = getprize::urlTable(hall::ownUid());
+    hall::prefetchAll(
+        urls, caller, send, [urls](const eng::Value& results) { return getprize::prefetchOk(results, urls); },
+        std::move(done));
 }
 
 void GetPrizeLayer::initUi(const eng::Value&) {
@@ -111,12 +104,8 @@ void GetPrizeLayer::onEnter() {
     UIBase::onEnter();
     if (_s.entered) return;
     _s.entered = true;
-    _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.tabs),
-         weak_from_this(),
-         {},
-         weakCall(this, [](GetPrizeLayer& self, eng::Widget* box, int) { self.onNextPage(box); })});
-    _c.radio->onEnter();
+    _c.radio = hall::radioGroup(RadioButtonCtrl::numbered(_n.tabs), weak_from_this(),
+                                weakCall(this, &GetPrizeLayer::onNextPage));
     addBtnEvt(_n.btn_shxx, weakCall(this, &GetPrizeLayer::onClickedShxx));
     addBtnEvt(_n.btn_close, weakCall(this, &GetPrizeLayer::onClickedClose));
     const eng::Value& httpData = values::field(_info, "httpData");

@@ -140,11 +140,7 @@ void PayGoodsLayer::initUi(const eng::Value& info) {
             boxes.emplace_back(int(i + 1), item->checkBox());
         }
     }
-    _c.radio = RadioButtonCtrl::onCreate(
-        {std::move(boxes), weak_from_this(), {}, weakCall(this, [](PayGoodsLayer& self, eng::Widget* box, int) {
-             self.onNextPayWay(box);
-         })});
-    _c.radio->onEnter();
+    _c.radio = hall::radioGroup(std::move(boxes), weak_from_this(), weakCall(this, &PayGoodsLayer::onNextPayWay));
     _c.radio->selectBtn(-1, true);  // none chosen at first
 
     addBtnEvt(_n.btn_ok, weakCall(this, &PayGoodsLayer::onClickedOk));

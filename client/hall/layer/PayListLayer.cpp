@@ -26,11 +26,10 @@ std::string requestUrl(std::string_view uid, std::string_view goodsid) {
 }
 
 PayTypes payTypes(std::string_view body) {
-    auto reply = hall::decodeReply(body);
-    if (!reply) return {std::nullopt, std::string(REQUEST_FAILED)};
-    if (values::asInteger(field(*reply, "code")) != 200) return {std::nullopt, hall::replyMsg(*reply, REQUEST_FAILED)};
+    auto checked = hall::checkReply(body, "code", REQUEST_FAILED);
+    if (!checked.reply) return {std::nullopt, checked.toast};
     // msg holds the pay service's record as a JSON text.
-    auto info = eng::json::parse(asText(field(*reply, "msg"), ""));
+    auto info = eng::json::parse(asText(field(*checked.reply, "msg"), ""));
     if (!info || !info->is_object()) return {std::nullopt, std::string(REQUEST_FAILED)};
     eng::Value rows = eng::Value::array();
     const std::string types = asText(field(*info, "payType"), "");

@@ -71,10 +71,9 @@ std::string buyUrl(const eng::Value& id, std::string_view uid, std::int64_t n, s
 
 BuyAnswer buyAnswer(std::string_view body) {
     if (body.empty()) return {false, std::string(EMPTY_REPLY)};
-    auto reply = hall::decodeReply(body);
-    if (!reply) return {false, std::string(BUY_FAILED)};
-    if (values::asInteger(field(*reply, "status")) == 200) return {true, "购买成功"};
-    return {false, hall::replyMsg(*reply, hall::BAD_REPLY)};
+    auto checked = hall::checkReply(body, "status", BUY_FAILED);
+    if (!checked.reply) return {false, checked.toast};
+    return {true, "购买成功"};
 }
 
 }  // namespace prizedetail

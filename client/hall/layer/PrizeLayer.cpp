@@ -57,11 +57,9 @@ double turnBy(double restAngle, double landing) {
 
 DrawAnswer drawAnswer(std::string_view body) {
     if (body.empty()) return {std::nullopt, std::string(EMPTY_REPLY)};
-    auto reply = hall::decodeReply(body);
-    if (!reply) return {std::nullopt, std::string(DRAW_FAILED)};
-    if (values::asInteger(field(*reply, "status")) != 200)
-        return {std::nullopt, hall::replyMsg(*reply, hall::BAD_REPLY)};
-    return {field(field(*reply, "content"), "reward"), {}};
+    auto checked = hall::checkReply(body, "status", DRAW_FAILED);
+    if (!checked.reply) return {std::nullopt, checked.toast};
+    return {field(field(*checked.reply, "content"), "reward"), {}};
 }
 
 Reward rewardOf(const eng::Value& prize) {
@@ -103,16 +101,12 @@ void PrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::func
         caller, hall::urlOf(gameConfig::gameConfig().url, "url_getDrawInfos") + "?playerId=" + hall::ownUid(),
         [done = std::move(done)](const std::string& body) {
             UiManager::Instance().showWaitNode(false);
-            auto reply = hall::decodeReply(body);
-            if (!reply) {
-                UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
+            auto checked = hall::checkReply(body, "status", hall::PREFETCH_FAILED);
+            if (!checked.reply) {
+                UiManager::Instance().showMsgTips(checked.toast);
                 return;
             }
-            if (values::asInteger(values::field(*reply, "status")) != 200) {
-                UiManager::Instance().showMsgTips(hall::replyMsg(*reply, hall::PREFETCH_FAILED));
-                return;
-            }
-            if (done) done(values::field(*reply, "content"));
+            if (done) done(values::field(*checked.reply, "content"));
         },
         [](const eng::HttpResponse&) {
             UiManager::Instance().showWaitNode(false);
@@ -140,12 +134,8 @@ void PrizeLayer::initUi(const eng::Value& info) {
     _n.txt_quan = bind<eng::Text>(p, "txt_quan");
 
     addBtnEvt(_n.btn_prize, weakCall(this, &PrizeLayer::onClickedPrize));
-    _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.pages),
-         weak_from_this(),
-         {},
-         weakCall(this, [](PrizeLayer& self, eng::Widget* box, int) { self.onNextPage(box); })});
-    _c.radio->onEnter();
+    _c.radio = hall::radioGroup(RadioButtonCtrl::numbered(_n.pages), weak_from_this(),
+                                weakCall(this, &PrizeLayer::onNextPage));
     registerScroll();
     const eng::Value& httpData = values::field(info, "httpData");
     if (!httpData.is_null()) update(httpData);

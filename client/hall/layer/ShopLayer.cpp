@@ -68,17 +68,10 @@ std::string appleBuyBody(std::string_view orderId, std::string_view receipt) {
 }  // namespace shop
 
 void ShopLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    const auto urls = shop::shopListUrls();
-    ui.multipleGetHttp(urls, caller, send, [urls, done = std::move(done)](const eng::Value& results) {
-        UiManager::Instance().showWaitNode(false);
-        if (!shop::prefetchOk(results, urls)) {
-            UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
-            return;
-        }
-        if (done) done(results);
-    });
+    auto urls = shop::shopListUrls();
+    hall::prefetchAll(
+        urls, caller, send, [urls](const eng::Value& results) { return shop::prefetchOk(results, urls); },
+        std::move(done));
 }
 
 void ShopLayer::initUi(const eng::Value& info) {
@@ -108,12 +101,8 @@ void ShopLayer::onEnter() {
     UIBase::onEnter();
     if (_s.entered) return;
     _s.entered = true;
-    _c.radio = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_n.tabs),
-         weak_from_this(),
-         {},
-         weakCall(this, [](ShopLayer& self, eng::Widget* box, int) { self.onNextShopType(box); })});
-    _c.radio->onEnter();
+    _c.radio = hall::radioGroup(RadioButtonCtrl::numbered(_n.tabs), weak_from_this(),
+                                weakCall(this, &ShopLayer::onNextShopType));
     if (_s.httpData.is_null()) {
         getWindowHttpData(this, getSendFn(), weakCall(this, [](ShopLayer& self, const eng::Value& data) {
                               self._s.httpData = data;

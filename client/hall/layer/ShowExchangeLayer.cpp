@@ -57,15 +57,10 @@ void ShowExchangeLayer::reqExchangeData() {
         weakCall(this,
                  [](ShowExchangeLayer& self, const std::string& body) {
                      UiManager::Instance().showWaitNode(false);
-                     auto reply = body.empty() ? std::nullopt : hall::decodeReply(body);
-                     if (!reply) {
-                         // An empty body and one that is no JSON alike.
-                         UiManager::Instance().showMsgTips("数据异常");
-                         return;
-                     }
-                     if (values::asInteger(values::field(*reply, "status")) == 200)
-                         self.initData(values::field(*reply, "content"));
-                     else UiManager::Instance().showMsgTips(hall::replyMsg(*reply, hall::BAD_REPLY));
+                     // An empty body and one that is no JSON alike: "数据异常".
+                     auto checked = hall::checkReply(body, "status", "数据异常");
+                     if (checked.reply) self.initData(values::field(*checked.reply, "content"));
+                     else UiManager::Instance().showMsgTips(checked.toast);
                  }),
         [](const eng::HttpResponse&) { UiManager::Instance().showWaitNode(false); });
 }

@@ -80,13 +80,9 @@ void BuyItemNode::onClickedGetPrize() {
         buyitem::claimUrl(hall::ownUid(), hall::loginToken(), values::field(_info, "id")),
         [](const std::string& body) {
             UiManager::Instance().showWaitNode(false);
-            auto reply = hall::decodeReply(body);
-            if (!reply) {
-                UiManager::Instance().showMsgTips(std::string(hall::BAD_REPLY));
-                return;
-            }
-            if (values::asInteger(values::field(*reply, "status")) != 200) {
-                UiManager::Instance().showMsgTips(hall::replyMsg(*reply, hall::BAD_REPLY));
+            auto checked = hall::checkReply(body, "status", hall::BAD_REPLY);
+            if (!checked.reply) {
+                UiManager::Instance().showMsgTips(checked.toast);
                 return;
             }
             UiManager::Instance().showMsgTips("兑换成功,请耐心等待发货。");

@@ -38,11 +38,10 @@ std::string priceText(const eng::Value& price) { return "/" + asText(price, "");
 bool showsBonus(const eng::Value& rewardvla) { return values::asNumber(rewardvla, 0) > 0; }
 
 BindingStep bindingStep(std::string_view body) {
-    auto reply = hall::decodeReply(body);
-    if (!reply) return {BindingStep::Toast, std::string(BINDING_FAILED)};
-    if (asInteger(field(*reply, "code")) != 200) return {BindingStep::Toast, hall::replyMsg(*reply, BINDING_FAILED)};
+    auto checked = hall::checkReply(body, "code", BINDING_FAILED);
+    if (!checked.reply) return {BindingStep::Toast, checked.toast};
     // "0": no invitation code bound yet.
-    if (asText(field(*reply, "icode")) == "0") return {BindingStep::OpenBinding, {}};
+    if (asText(field(*checked.reply, "icode")) == "0") return {BindingStep::OpenBinding, {}};
     return {BindingStep::PayWays, {}};
 }
 
@@ -89,10 +88,9 @@ eng::Value payGoodsParam(const eng::Value& data, const eng::Value& uid, const en
 }
 
 PayWayStep payWayStep(std::string_view body, const eng::Value& uid, const eng::Value& goodsid) {
-    auto reply = hall::decodeReply(body);
-    if (!reply) return {std::nullopt, std::string(PAYWAY_FAILED)};
-    if (asInteger(field(*reply, "code")) != 200) return {std::nullopt, hall::replyMsg(*reply, PAYWAY_FAILED)};
-    return {payGoodsParam(field(*reply, "data"), uid, goodsid), {}};
+    auto checked = hall::checkReply(body, "code", PAYWAY_FAILED);
+    if (!checked.reply) return {std::nullopt, checked.toast};
+    return {payGoodsParam(field(*checked.reply, "data"), uid, goodsid), {}};
 }
 
 }  // namespace shopitem

@@ -31,6 +31,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/LocalHall.h"
+#include "tests/unit/hall/ShopFixture.h"
 
 namespace fs = std::filesystem;
 using testsupport::LocalHall;
@@ -52,30 +53,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(hall->started()) << hall->error();
         hall->control("reset");
-        std::string pattern = "/tmp/hall_shoproad_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
         eng::Director::resetForTests();
-        auto& files = eng::FileUtils::instance();
-        files.setInstalledRoot(HALL_PACKAGE_DIR);
-        files.setWritablePath(tmp + "/writable");
-        eng::FileUtils::makeFolders(tmp + "/writable");
-        files.resetSearchPaths();
-        auto& store = eng::UserDefault::instance();
-        store.open(tmp + "/store.json");
-        eng::CredentialStore::instance().setKeyFilePath(tmp + "/credential.key");
-        eng::CredentialStore::instance().save(store, "strLogin",
-                                              R"({"name":"10001","pwd":"saved-token-10001","time":1})");
+        tmp = shoptest::setUpPlayer("saved-token-10001", "本地玩家");
+        ASSERT_FALSE(tmp.empty());
         auto& cfg = gameConfig::reloadGameConfig(eng::Value::object());
         cfg.formatStrIp(hall->webHost());
         cfg.pointAtHallServer("127.0.0.1", hall->webPort);
-        auto me = std::make_shared<UserEntity>();
-        me->setUid(10001);
-        me->setNick("本地玩家");
-        me->setGold(52000);
-        me->setRoomCard(18);
-        me->setPrizeCard(2);
-        DataManager::Instance().setMySelf(me);
         eng::ModuleRegistry::instance().setPackFolders({{TEST_PACKS_DIR, eng::ModuleOrigin::Installed}});
         eng::SystemShell::instance().reset();
         audio = std::make_shared<eng::RecordingAudioBackend>();

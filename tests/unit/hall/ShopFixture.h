@@ -38,6 +38,31 @@ inline void pointAddresses() {
     cfg.formatStrIp("127.0.0.1:9090");
     cfg.pointAtHallServer("127.0.0.1", 8080);
 }
+// A temporary folder with the package's files, a store holding the cached login with this
+// token, and the own player 10001 (nick, 52000 gold, 18 diamonds, 2 prize cards). Its path.
+inline std::string setUpPlayer(const std::string& token, const std::string& nick) {
+    std::string pattern = "/tmp/hall_shop_XXXXXX";
+    if (!::mkdtemp(pattern.data())) return {};
+    auto& files = eng::FileUtils::instance();
+    files.setInstalledRoot(HALL_PACKAGE_DIR);
+    files.setWritablePath(pattern + "/writable");
+    eng::FileUtils::makeFolders(pattern + "/writable");
+    files.resetSearchPaths();
+    auto& store = eng::UserDefault::instance();
+    store.open(pattern + "/store.json");
+    eng::CredentialStore::instance().setKeyFilePath(pattern + "/credential.key");
+    eng::CredentialStore::instance().save(store, "strLogin", R"({"name":"10001","pwd":")" + token + R"(","time":1})");
+    auto me = std::make_shared<UserEntity>();
+    me->setUid(10001);
+    me->setNick(nick);
+    me->setGold(52000);
+    me->setRoomCard(18);
+    me->setPrizeCard(2);
+    DataManager::Instance().setMySelf(me);
+    DataManager::Instance().setShowInvite(true);
+    return pattern;
+}
+
 class Addresses : public ::testing::Test {
 protected:
     void SetUp() override { pointAddresses(); }
@@ -47,27 +72,9 @@ class Fixture : public uitest::Fixture {
 protected:
     void SetUp() override {
         uitest::Fixture::SetUp();
-        std::string pattern = "/tmp/hall_shop_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        auto& files = eng::FileUtils::instance();
-        files.setInstalledRoot(HALL_PACKAGE_DIR);
-        files.setWritablePath(tmp + "/writable");
-        eng::FileUtils::makeFolders(tmp + "/writable");
-        files.resetSearchPaths();
-        auto& store = eng::UserDefault::instance();
-        store.open(tmp + "/store.json");
-        eng::CredentialStore::instance().setKeyFilePath(tmp + "/credential.key");
-        eng::CredentialStore::instance().save(store, "strLogin", R"({"name":"10001","pwd":"tok-1","time":1})");
+        tmp = setUpPlayer("tok-1", "本地玩家名字");
+        ASSERT_FALSE(tmp.empty());
         pointAddresses();
-        auto me = std::make_shared<UserEntity>();
-        me->setUid(10001);
-        me->setNick("本地玩家名字");
-        me->setGold(52000);
-        me->setRoomCard(18);
-        me->setPrizeCard(2);
-        DataManager::Instance().setMySelf(me);
-        DataManager::Instance().setShowInvite(true);
         for (const char* p :
              {"common.layer.GetThingsLayer", "hall/layer/BindingCodeLayer", "hall/layer/RealExchangeLayer"})
             uitest::registerRecording(p);
