@@ -29,7 +29,7 @@ std::string loginToken() {
 }
 
 std::int64_t nowSeconds() {
-    if (const auto& clock = UiManager::Instance().wallClockSeconds) return clock();
+    if (const auto& clock = UiManager::Instance().hooks.wallClockSeconds) return clock();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -15,8 +16,8 @@ std::shared_ptr<Texture> Texture::createWithImage(Image image) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::createWithFileData(std::span<const std::uint8_t> bytes) {
-    auto img = Image::decode(bytes);
+std::shared_ptr<Texture> Texture::createWithFileData(std::span<const std::uint8_t> bytes, ImageFormat format) {
+    auto img = Image::decode(bytes, format);
     if (!img) return nullptr;
     return createWithImage(std::move(*img));
 }
@@ -43,6 +44,7 @@ void Texture::setImage(Image image) {
     _height = image.height;
     _image = std::move(image);
     ++_version;
+    markVisibleChange();  // every node that shows this texture changes with it
 }
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "engine/ui/TextAtlas.h"
 
+#include "engine/core/VisibleChange.h"
+#include "engine/math/Numeric.h"
+
 namespace eng {
 
 std::shared_ptr<TextAtlas> TextAtlas::create() { return std::make_shared<TextAtlas>(); }
@@ -14,14 +17,14 @@ std::shared_ptr<TextAtlas> TextAtlas::create(const std::string& text, const std:
 void TextAtlas::setProperty(const std::string& text, const std::string& charMap, float itemWidth, float itemHeight,
                             const std::string& startChar) {
     _map.loadFile(charMap);
-    _itemW = itemWidth;
-    _itemH = itemHeight;
-    _start = startChar.empty() ? '0' : startChar[0];
+    setDrawn(_itemW, itemWidth);
+    setDrawn(_itemH, itemHeight);
+    setDrawn(_start, startChar.empty() ? '0' : startChar[0]);
     setString(text);
 }
 
 void TextAtlas::setString(const std::string& text) {
-    _text = text;
+    setDrawn(_text, text);
     setContentSize({_itemW * static_cast<float>(text.size()), _itemH});
 }
 
@@ -29,7 +32,8 @@ void TextAtlas::draw(Renderer& renderer, const AffineTransform& t, std::uint32_t
     auto frame = _map.frame();
     if (!frame || _itemW <= 0 || _itemH <= 0) return;
     const Rect fr = frame->getRect();
-    int perRow = static_cast<int>(fr.size.width / _itemW);
+    // A tiny item width makes the quotient larger than any int.
+    int perRow = clampToInteger<int>(fr.size.width / _itemW);
     if (perRow <= 0) return;
     for (std::size_t i = 0; i < _text.size(); ++i) {
         int cell = static_cast<unsigned char>(_text[i]) - static_cast<unsigned char>(_start);

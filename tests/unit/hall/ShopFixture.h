@@ -25,7 +25,7 @@
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Text.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 namespace shoptest {
 
@@ -119,16 +119,6 @@ protected:
         return nullptr;
     }
 
-    static eng::Vec2 centreOf(const eng::Node* n) {
-        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-    }
-    void tap(const eng::Node* n) {
-        ASSERT_NE(n, nullptr);
-        const eng::Vec2 c = centreOf(n);
-        auto& d = eng::Director::instance().getEventDispatcher();
-        d.dispatchTouch(eng::EventTouch::Phase::Began, c);
-        d.dispatchTouch(eng::EventTouch::Phase::Ended, c);
-    }
     void frame() { step(1.0 / 60.0); }
 
     // The text a label shows, "" for none.

@@ -242,7 +242,7 @@ protected:
     void SetUp() override {
         shoptest::Fixture::SetUp();
         base = 1767225600;
-        UiManager::Instance().wallClockSeconds = [this] {
+        UiManager::Instance().hooks.wallClockSeconds = [this] {
             return base + std::int64_t(eng::Director::instance().now());
         };
     }

@@ -43,7 +43,7 @@ public:
 
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     registrar->add(
         "hall/layer/RealExchangeLayer",
         [](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
