@@ -25,7 +25,7 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -83,6 +83,10 @@ void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
     if (req.method == "POST") query["$body"] = req.body;
     _shared.record("web", req.path, std::move(query));
     if (replyInMode(name, res)) return;
+    if (auto stateful = _rewards.reply(name, queryOf(req))) {
+        json(res, *stateful);
+        return;
+    }
     const std::string body = replyFile(name, req);
     if (body.empty()) {
         res.status = 404;
@@ -164,6 +168,7 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
         if (!err.empty()) out = {{"ok", false}, {"error", err}};
     } else if (what == "reset") {
         _shared.resetModes();
+        _rewards.reset();
         _tcp.command("heartbeat");
         _tcp.command("whole");
         _tcp.command("greet");

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "HallRewards.h"
 #include "Shared.h"
 
 namespace localhall {
@@ -35,6 +36,7 @@ private:
 
     Shared& _shared;
     HallTcp& _tcp;
+    HallRewards _rewards;
     httplib::Server _server;
     std::thread _thread;
 };
