@@ -4,6 +4,7 @@
 
 #include "client/app/manager/DataManager.h"
 #include "client/app/manager/UiManager.h"
+#include "client/app/models/gameConfig.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/FadeTo.h"
@@ -19,8 +20,6 @@
 
 namespace hall {
 
-std::string ownUid() { return values::asText(DataManager::Instance().getMySelf()->getUid(), ""); }
-
 std::string loginToken() {
     const std::string record = eng::CredentialStore::instance().load(eng::UserDefault::instance(), "strLogin");
     if (record.empty()) return {};
@@ -31,47 +30,6 @@ std::string loginToken() {
 std::int64_t nowSeconds() {
     if (const auto& clock = UiManager::Instance().hooks.wallClockSeconds) return clock();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string urlOf(const gameConfig::TextTable& table, const std::string& key) {
-    auto it = table.find(key);
-    if (it != table.end()) return it->second;
-    eng::log::warn("no address for " + key);
-    return {};
-}
-
-std::optional<eng::Value> decodeReply(std::string_view body) {
-    auto v = eng::json::parse(body);
-    if (!v || !(v->is_object() || v->is_array())) return std::nullopt;
-    return v;
-}
-
-std::string replyMsg(const eng::Value& reply, std::string_view fallback) {
-    auto msg = values::asText(values::field(reply, "msg"));
-    return msg && !msg->empty() ? *msg : std::string(fallback);
-}
-
-Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText) {
-    auto reply = decodeReply(body);
-    if (!reply) return {std::nullopt, std::string(failText)};
-    if (values::asInteger(values::field(*reply, successField)) != 200)
-        return {std::nullopt, replyMsg(*reply, failText)};
-    return {std::move(reply), {}};
-}
-
-void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
-                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done) {
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    ui.multipleGetHttp(urls, caller, send,
-                       [accepted = std::move(accepted), done = std::move(done)](const eng::Value& results) {
-                           UiManager::Instance().showWaitNode(false);
-                           if (!accepted(results)) {
-                               UiManager::Instance().showMsgTips(std::string(PREFETCH_FAILED));
-                               return;
-                           }
-                           if (done) done(results);
-                       });
 }
 
 std::shared_ptr<RadioButtonCtrl> radioGroup(RadioButtonCtrl::BtnTable boxes, CtrlInstance owner,

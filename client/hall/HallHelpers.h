@@ -1,6 +1,7 @@
 #pragma once
-// What the hall's windows share: the own player's id and login token as their requests carry
-// them, the balance push, the wall clock and the texts of failed replies.
+// What the hall's windows share beside the web server's replies (HallHttp): the login token some
+// requests carry, the wall clock, the balance push, the radio groups of their tabs and the
+// slide of the full-screen windows.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,8 +11,6 @@
 #include <vector>
 
 #include "client/app/models/UserEntity.h"
-#include "client/app/models/gameConfig.h"
-#include "client/base/HttpSend.h"
 #include "client/common/control/RadioButtonCtrl.h"
 #include "engine/platform/Value.h"
 
@@ -22,37 +21,10 @@ class Widget;
 
 namespace hall {
 
-// A reply of the hall web server that is no JSON at all, where the window has no failure text.
-inline constexpr std::string_view BAD_REPLY = "数据异常";
-// The toast of a failed pre-fetch of every hall window.
-inline constexpr std::string_view PREFETCH_FAILED = "获取用户数据地址失败!";
-
-// The own uid as a query value ("" before login).
-std::string ownUid();
 // `pwd` of the cached login "strLogin": the login token some requests carry; "" without one.
 std::string loginToken();
 // Seconds since the epoch: UiManager's wall clock when one is set (tests), else the system's.
 std::int64_t nowSeconds();
-
-// A value of an address table; "" when the key is missing.
-std::string urlOf(const gameConfig::TextTable& table, const std::string& key);
-
-// A reply body as a JSON table or list; none for anything else (an empty or broken body).
-std::optional<eng::Value> decodeReply(std::string_view body);
-// The reply's `msg` as a toast; the fallback when it carries none.
-std::string replyMsg(const eng::Value& reply, std::string_view fallback);
-// A reply whose success field (`code` or `status`, by endpoint family) is 200; otherwise the
-// toast it leads to: its `msg`, or failText (also for a body that is no JSON).
-struct Checked {
-    std::optional<eng::Value> reply;
-    std::string toast;
-};
-Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText);
-
-// The pre-fetch of several addresses at once behind the wait spinner: once all have answered,
-// done(URL -> reply) when accepted takes the replies, else the toast of a failed pre-fetch.
-void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
-                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done);
 
 // A started radio group over the boxes; onChosen gets each box the player or the window chose.
 std::shared_ptr<RadioButtonCtrl> radioGroup(RadioButtonCtrl::BtnTable boxes, CtrlInstance owner,

@@ -7,6 +7,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/ui/Button.h"
@@ -34,7 +35,7 @@ std::optional<std::string> refusal(std::string_view name, std::string_view phone
 
 std::string saveUrl(std::string_view uid, std::string_view phone, std::string_view name, std::string_view address,
                     std::string_view token) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_updateReceiptInfo") + "?playerId=" + std::string(uid) +
+    return hallhttp::endpoint("url_updateReceiptInfo").value_or("") + "?playerId=" + std::string(uid) +
            "&phone=" + std::string(phone) + "&name=" + uimanager::urlEncode(name) +
            "&address=" + uimanager::urlEncode(address) + "&token=" + std::string(token);
 }
@@ -55,24 +56,24 @@ void AddressLayer::initUi(const eng::Value&) {
 
 void AddressLayer::reqReceiptInfo() {
     UiManager::Instance().showWaitNode(true);
-    sendGetHttp(hall::urlOf(gameConfig::gameConfig().url, "url_getReceiptInfo") + "?playerId=" + hall::ownUid(),
+    sendGetHttp(hallhttp::endpoint("url_getReceiptInfo").value_or("") + "?playerId=" + hallhttp::ownUid(),
                 weakCall(this,
                          [](AddressLayer& self, const std::string& body) {
                              UiManager::Instance().showWaitNode(false);
                              if (body.empty()) {
-                                 UiManager::Instance().showMsgTips(std::string(address::EMPTY_REPLY));
+                                 UiManager::Instance().showMsgTips(std::string(hallhttp::EMPTY_REPLY));
                                  return;
                              }
-                             auto info = hall::decodeReply(body);
+                             auto info = hallhttp::decodeReply(body);
                              if (!info) {
-                                 UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
+                                 UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
                                  return;
                              }
                              self.setAddressInfo(*info);
                          }),
                 [](const eng::HttpResponse&) {
                     UiManager::Instance().showWaitNode(false);
-                    UiManager::Instance().showMsgTips(std::string(address::READ_FAILED));
+                    UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
                 });
 }
 
@@ -92,9 +93,9 @@ void AddressLayer::onYes() {
         UiManager::Instance().showMsgTips(*refused);
         return;
     }
-    sendGetHttp(address::saveUrl(hall::ownUid(), phone, name, addr, hall::loginToken()),
+    sendGetHttp(address::saveUrl(hallhttp::ownUid(), phone, name, addr, hall::loginToken()),
                 weakCall(this, [](AddressLayer& self, const std::string& body) {
-                    auto checked = hall::checkReply(body, "status", hall::BAD_REPLY);
+                    auto checked = hallhttp::checkReply(body, "status", hallhttp::BAD_REPLY);
                     if (!checked.reply) {
                         UiManager::Instance().showMsgTips(checked.toast);
                         return;

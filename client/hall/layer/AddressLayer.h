@@ -14,9 +14,6 @@ class TextField;
 
 namespace address {
 
-inline constexpr std::string_view READ_FAILED = "获取服务器地址失败!";
-inline constexpr std::string_view EMPTY_REPLY = "http返回登录参数错误！";
-
 // Eleven characters: "1", one of 3, 4, 5, 7 or 8, then nine digits.
 bool isPhone(std::string_view phone);
 // The first refusal of the form, in the order name, phone, address, phone number; none to send.

@@ -8,6 +8,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/ui/Button.h"
@@ -23,11 +24,10 @@ namespace getprize {
 using values::field;
 
 std::vector<std::string> urlTable(std::string_view uid) {
-    const auto& url = gameConfig::gameConfig().url;
-    const std::string stages = hall::urlOf(url, "url_getOneRmbPurchases");
+    const std::string stages = hallhttp::endpoint("url_getOneRmbPurchases").value_or("");
     return {stages + "?type=1", stages + "?type=2",
-            hall::urlOf(url, "url_getPersonalCenterData") + "?playerId=" + std::string(uid),
-            hall::urlOf(url, "url_getOneRmbPurchaseRule")};
+            hallhttp::endpoint("url_getPersonalCenterData").value_or("") + "?playerId=" + std::string(uid),
+            hallhttp::endpoint("url_getOneRmbPurchaseRule").value_or("")};
 }
 
 bool prefetchOk(const eng::Value& results, const std::vector<std::string>& urls) {
@@ -67,8 +67,8 @@ float rulesHeight(float textHeight, float viewHeight) { return std::max(textHeig
 }  // namespace getprize
 
 void GetPrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
-    auto urls = getprize::urlTable(hall::ownUid());
-    hall::prefetchAll(
+    auto urls = getprize::urlTable(hallhttp::ownUid());
+    hallhttp::prefetchAll(
         urls, caller, send, [urls](const eng::Value& results) { return getprize::prefetchOk(results, urls); },
         std::move(done));
 }
@@ -119,7 +119,7 @@ void GetPrizeLayer::onEnter() {
 void GetPrizeLayer::fetch() { getWindowHttpData(this, getSendFn(), weakCall(this, &GetPrizeLayer::update)); }
 
 void GetPrizeLayer::update(const eng::Value& httpData) {
-    const auto urls = getprize::urlTable(hall::ownUid());
+    const auto urls = getprize::urlTable(hallhttp::ownUid());
     updateSelfMoney();
     updateDbsy(values::field(httpData, urls[0]));
     updateWqjx(values::field(httpData, urls[1]));

@@ -6,6 +6,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/node/PayWayItem.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/DataUtils.h"
@@ -83,11 +84,11 @@ std::string shareDescription(std::string_view nick, std::string_view uid) {
 }
 
 std::string wechatOrderUrl(std::string_view uid, std::string_view goodsid) {
-    return payLink(hall::urlOf(gameConfig::gameConfig().recharge, "wchat"), uid, goodsid);
+    return payLink(hallhttp::rechargeEndpoint("wchat").value_or(""), uid, goodsid);
 }
 
 WechatOrder wechatOrderStep(std::string_view body) {
-    auto reply = hall::decodeReply(body);
+    auto reply = hallhttp::decodeReply(body);
     if (!reply) return {std::nullopt, std::string(ORDER_FAILED)};
     const std::string code = asText(field(*reply, "result_code"), "");
     if (code != "SUCCESS") return {std::nullopt, "支付错误 " + code};
@@ -99,7 +100,7 @@ WechatOrder wechatOrderStep(std::string_view body) {
 
 void requestWechatPay(UIBase& caller, std::string_view goodsid) {
     caller.sendGetHttp(
-        wechatOrderUrl(hall::ownUid(), goodsid),
+        wechatOrderUrl(hallhttp::ownUid(), goodsid),
         [](const std::string& body) {
             auto order = wechatOrderStep(body);
             if (!order.pay) {
@@ -158,7 +159,7 @@ void PayGoodsLayer::onNextPayWay(eng::Widget* box) {
 
     using values::field;
     const std::string goodsid = values::asText(field(_info, "goodsid"), "");
-    const std::string uid = hall::ownUid();
+    const std::string uid = hallhttp::ownUid();
     const eng::Value& manageId = field(field(_info, "paywayPayManageId"), type);
     const std::string url = values::asText(field(field(_info, "paywayUrl"), type), "");
     switch (paygoods::actionOf(manageId)) {

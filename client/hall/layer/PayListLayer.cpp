@@ -5,6 +5,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/layer/PayGoodsLayer.h"
 #include "client/hall/node/PayListItemNode.h"
 #include "client/packages/mvc/RegisterView.h"
@@ -22,11 +23,11 @@ using values::asText;
 using values::field;
 
 std::string requestUrl(std::string_view uid, std::string_view goodsid) {
-    return paygoods::payLink(hall::urlOf(gameConfig::gameConfig().recharge, "thirdParty"), uid, goodsid);
+    return paygoods::payLink(hallhttp::rechargeEndpoint("thirdParty").value_or(""), uid, goodsid);
 }
 
 PayTypes payTypes(std::string_view body) {
-    auto checked = hall::checkReply(body, "code", REQUEST_FAILED);
+    auto checked = hallhttp::checkReply(body, "code", REQUEST_FAILED);
     if (!checked.reply) return {std::nullopt, checked.toast};
     // msg holds the pay service's record as a JSON text.
     auto info = eng::json::parse(asText(field(*checked.reply, "msg"), ""));
@@ -69,7 +70,7 @@ void PayListLayer::doEnter() { addCustomEvent(); }
 
 void PayListLayer::reqPayType() {
     sendGetHttp(
-        paylist::requestUrl(hall::ownUid(), values::asText(values::field(_info, "goodsid"), "")),
+        paylist::requestUrl(hallhttp::ownUid(), values::asText(values::field(_info, "goodsid"), "")),
         weakCall(this,
                  [](PayListLayer& self, const std::string& body) {
                      auto types = paylist::payTypes(body);
@@ -108,7 +109,7 @@ void PayListLayer::setItemSelected(const eng::Value& row) {
 
 void PayListLayer::onSure() {
     auto page = _nowChoosePayType.is_null() ? std::nullopt
-                                            : paylist::payPage(_nowChoosePayType, hall::ownUid(),
+                                            : paylist::payPage(_nowChoosePayType, hallhttp::ownUid(),
                                                                values::asText(values::field(_info, "goodsid"), ""));
     if (!page) {
         UiManager::Instance().showMsgTips(std::string(paylist::CHOOSE_ONE));

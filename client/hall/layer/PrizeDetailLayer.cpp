@@ -6,6 +6,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/layer/GetPrizeLayer.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/DataUtils.h"
@@ -24,7 +25,7 @@ using values::asText;
 using values::field;
 
 std::string detailUrl(const eng::Value& typeAndId, std::string_view uid) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_getOneRmbPurchaseDetail") +
+    return hallhttp::endpoint("url_getOneRmbPurchaseDetail").value_or("") +
            "?type=" + asText(field(typeAndId, "type"), "") + "&id=" + asText(field(typeAndId, "id"), "") +
            "&playerId=" + std::string(uid);
 }
@@ -65,13 +66,13 @@ std::string boughtText(const eng::Value& n) { return "购买:" + asText(n, "") +
 std::string ipText(const eng::Value& ip) { return "IP:" + asText(ip, ""); }
 
 std::string buyUrl(const eng::Value& id, std::string_view uid, std::int64_t n, std::string_view token) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_buyOneRmbPurchase") + "?stageId=" + asText(id, "") +
+    return hallhttp::endpoint("url_buyOneRmbPurchase").value_or("") + "?stageId=" + asText(id, "") +
            "&playerId=" + std::string(uid) + "&num=" + std::to_string(n) + "&token=" + std::string(token);
 }
 
 BuyAnswer buyAnswer(std::string_view body) {
-    if (body.empty()) return {false, std::string(EMPTY_REPLY)};
-    auto checked = hall::checkReply(body, "status", BUY_FAILED);
+    if (body.empty()) return {false, std::string(hallhttp::EMPTY_REPLY)};
+    auto checked = hallhttp::checkReply(body, "status", hallhttp::SERVER_FAILED);
     if (!checked.reply) return {false, checked.toast};
     return {true, "购买成功"};
 }
@@ -84,19 +85,19 @@ void PrizeDetailLayer::getWindowHttpData(UIBase* caller, const SendFn& send,
     UiManager::Instance().showWaitNode(true);
     SendFn sender = send ? send : UIBase::getSendFn();
     sender(
-        caller, prizedetail::detailUrl(typeAndId, hall::ownUid()),
+        caller, prizedetail::detailUrl(typeAndId, hallhttp::ownUid()),
         [done = std::move(done)](const std::string& body) {
             UiManager::Instance().showWaitNode(false);
-            auto detail = hall::decodeReply(body);
+            auto detail = hallhttp::decodeReply(body);
             if (!detail) {
-                UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
+                UiManager::Instance().showMsgTips(std::string(hallhttp::FETCH_FAILED));
                 return;
             }
             if (done) done(*detail);
         },
         [](const eng::HttpResponse&) {
             UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
+            UiManager::Instance().showMsgTips(std::string(hallhttp::FETCH_FAILED));
         });
 }
 
@@ -233,20 +234,21 @@ void PrizeDetailLayer::onClickedBuy() {
         return;
     }
     UiManager::Instance().showWaitNode(true);
-    sendGetHttp(prizedetail::buyUrl(values::field(_info, "id"), hall::ownUid(), std::int64_t(n), hall::loginToken()),
-                weakCall(this,
-                         [](PrizeDetailLayer& self, const std::string& body) {
-                             UiManager::Instance().showWaitNode(false);
-                             auto answer = prizedetail::buyAnswer(body);
-                             UiManager::Instance().showMsgTips(answer.toast);
-                             if (!answer.bought) return;
-                             self.fetch();
-                             Utils::utils::sendCustomEvt(getprize::UPDATE_ALL);
-                         }),
-                [](const eng::HttpResponse&) {
-                    UiManager::Instance().showWaitNode(false);
-                    UiManager::Instance().showMsgTips(std::string(prizedetail::BUY_FAILED));
-                });
+    sendGetHttp(
+        prizedetail::buyUrl(values::field(_info, "id"), hallhttp::ownUid(), std::int64_t(n), hall::loginToken()),
+        weakCall(this,
+                 [](PrizeDetailLayer& self, const std::string& body) {
+                     UiManager::Instance().showWaitNode(false);
+                     auto answer = prizedetail::buyAnswer(body);
+                     UiManager::Instance().showMsgTips(answer.toast);
+                     if (!answer.bought) return;
+                     self.fetch();
+                     Utils::utils::sendCustomEvt(getprize::UPDATE_ALL);
+                 }),
+        [](const eng::HttpResponse&) {
+            UiManager::Instance().showWaitNode(false);
+            UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
+        });
 }
 
 void PrizeDetailLayer::onClickedMore() { close(); }

@@ -23,8 +23,6 @@ class Text;
 namespace prizedetail {
 
 inline constexpr float BUYER_WIDTH = 257, BUYER_HEIGHT = 130;
-inline constexpr std::string_view BUY_FAILED = "获取服务器地址失败!";
-inline constexpr std::string_view EMPTY_REPLY = "http返回登录参数错误！";
 
 // The detail request of {type, id} for the own player.
 std::string detailUrl(const eng::Value& typeAndId, std::string_view uid);

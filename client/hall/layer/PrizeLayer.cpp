@@ -9,6 +9,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/action/CallFunc.h"
@@ -56,8 +57,8 @@ double turnBy(double restAngle, double landing) {
 }
 
 DrawAnswer drawAnswer(std::string_view body) {
-    if (body.empty()) return {std::nullopt, std::string(EMPTY_REPLY)};
-    auto checked = hall::checkReply(body, "status", DRAW_FAILED);
+    if (body.empty()) return {std::nullopt, std::string(hallhttp::EMPTY_REPLY)};
+    auto checked = hallhttp::checkReply(body, "status", hallhttp::SERVER_FAILED);
     if (!checked.reply) return {std::nullopt, checked.toast};
     return {field(field(*checked.reply, "content"), "reward"), {}};
 }
@@ -98,10 +99,10 @@ void PrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::func
     UiManager::Instance().showWaitNode(true);
     SendFn sender = send ? send : UIBase::getSendFn();
     sender(
-        caller, hall::urlOf(gameConfig::gameConfig().url, "url_getDrawInfos") + "?playerId=" + hall::ownUid(),
+        caller, hallhttp::endpoint("url_getDrawInfos").value_or("") + "?playerId=" + hallhttp::ownUid(),
         [done = std::move(done)](const std::string& body) {
             UiManager::Instance().showWaitNode(false);
-            auto checked = hall::checkReply(body, "status", hall::PREFETCH_FAILED);
+            auto checked = hallhttp::checkReply(body, "status", hallhttp::FETCH_FAILED);
             if (!checked.reply) {
                 UiManager::Instance().showMsgTips(checked.toast);
                 return;
@@ -110,7 +111,7 @@ void PrizeLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::func
         },
         [](const eng::HttpResponse&) {
             UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(hall::PREFETCH_FAILED));
+            UiManager::Instance().showMsgTips(std::string(hallhttp::FETCH_FAILED));
         });
 }
 
@@ -194,9 +195,9 @@ void PrizeLayer::onCoustomEvt(const Command& cmd, const EventData& data) {
 
 void PrizeLayer::onClickedPrize() {
     if (_n.btn_prize) _n.btn_prize->setEnabled(false);
-    sendGetHttp(hall::urlOf(gameConfig::gameConfig().url, "url_letsDraw") + "?playerId=" + hall::ownUid(),
+    sendGetHttp(hallhttp::endpoint("url_letsDraw").value_or("") + "?playerId=" + hallhttp::ownUid(),
                 weakCall(this, &PrizeLayer::onDrawReply), weakCall(this, [](PrizeLayer& self) {
-                    UiManager::Instance().showMsgTips(std::string(wheel::DRAW_FAILED));
+                    UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
                     self.drawDone();
                 }));
 }
@@ -206,7 +207,7 @@ void PrizeLayer::onDrawReply(const std::string& body) {
     auto segment = answer.reward ? wheel::segmentOf(values::field(_s.info, "drawInfo"), *answer.reward) : std::nullopt;
     if (segment && *segment > int(_n.prizes.size())) segment.reset();  // a prize the disc has no segment for
     if (!segment) {
-        UiManager::Instance().showMsgTips(answer.reward ? std::string(hall::BAD_REPLY) : answer.toast);
+        UiManager::Instance().showMsgTips(answer.reward ? std::string(hallhttp::BAD_REPLY) : answer.toast);
         drawDone();
         return;
     }

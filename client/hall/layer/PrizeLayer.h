@@ -30,8 +30,6 @@ inline constexpr double ROTATE_MASK_PERCENTAGE = 0.1;
 inline constexpr float TURN_TIME = 7;
 inline constexpr float PAUSE_TIME = 1;
 inline constexpr double FULL_TURNS = 360 + 1800;
-inline constexpr std::string_view EMPTY_REPLY = "http返回登录参数错误！";
-inline constexpr std::string_view DRAW_FAILED = "获取服务器地址失败!";
 
 // The 1-based segment of the prize with that id ("id" read as a number); none when none has it.
 std::optional<int> segmentOf(const eng::Value& drawInfo, const eng::Value& reward);

@@ -6,6 +6,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
 #include "client/rcs/ValueReader.h"
@@ -25,7 +26,7 @@ const bool kFetchRegistered = (UiManager::registerClassDataFetch(ShopLayer::MODU
 namespace shop {
 
 std::string shopListUrl(int tab) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_getShopList") + "?isApply=0&type=" + std::to_string(tab);
+    return hallhttp::endpoint("url_getShopList").value_or("") + "?isApply=0&type=" + std::to_string(tab);
 }
 
 std::vector<std::string> shopListUrls() { return {shopListUrl(1), shopListUrl(2)}; }
@@ -69,7 +70,7 @@ std::string appleBuyBody(std::string_view orderId, std::string_view receipt) {
 
 void ShopLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
     auto urls = shop::shopListUrls();
-    hall::prefetchAll(
+    hallhttp::prefetchAll(
         urls, caller, send, [urls](const eng::Value& results) { return shop::prefetchOk(results, urls); },
         std::move(done));
 }
@@ -164,7 +165,7 @@ void ShopLayer::applePaySuc(const eng::Value& data) {
                                                 values::asText(values::field(data, "receipt"), ""));
     // The plain POST: its answer hides the spinner even once the shop has gone; it is not read.
     Utils::utils::sendHpptPostRequest(
-        hall::urlOf(gameConfig::gameConfig().recharge, "url_apple_buy"),
+        hallhttp::rechargeEndpoint("url_apple_buy").value_or(""),
         [](const std::string&) { UiManager::Instance().showWaitNode(false); },
         [] { UiManager::Instance().showWaitNode(false); }, body);
 }

@@ -6,6 +6,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "client/rcs/displayUtils.h"
@@ -53,12 +54,12 @@ void ShowExchangeLayer::reqExchangeData() {
         _n.txt_ticket->setString(values::asText(DataManager::Instance().getMySelf()->getPrizeCard(), "0"));
     UiManager::Instance().showWaitNode(true);
     sendGetHttp(
-        hall::urlOf(gameConfig::gameConfig().url, "url_getIntegralExchangeLotteryInfo") + "?playerId=" + hall::ownUid(),
+        hallhttp::endpoint("url_getIntegralExchangeLotteryInfo").value_or("") + "?playerId=" + hallhttp::ownUid(),
         weakCall(this,
                  [](ShowExchangeLayer& self, const std::string& body) {
                      UiManager::Instance().showWaitNode(false);
                      // An empty body and one that is no JSON alike: "数据异常".
-                     auto checked = hall::checkReply(body, "status", "数据异常");
+                     auto checked = hallhttp::checkReply(body, "status", "数据异常");
                      if (checked.reply) self.initData(values::field(*checked.reply, "content"));
                      else UiManager::Instance().showMsgTips(checked.toast);
                  }),

@@ -5,6 +5,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/layer/ShopLayer.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
@@ -23,7 +24,7 @@ std::string tipsText(int n) { return "正在第" + std::to_string(n) + "次查�
 
 Answer answerOf(std::string_view body) {
     if (body.empty()) return {false, "支付异常请重试"};
-    auto reply = hall::decodeReply(body);
+    auto reply = hallhttp::decodeReply(body);
     if (!reply) return {false, std::string(QUERY_FAILED)};
     if (values::asInteger(values::field(*reply, "code")) == 200) return {false, "支付成功"};
     return {true, {}};
@@ -74,7 +75,7 @@ void AppleBuyWaitNode::postReceipt() {
     // The plain POST: its answer is shown even after the node has gone; the next step needs it.
     std::weak_ptr<eng::Node> weak = weak_from_this();
     Utils::utils::sendHpptPostRequest(
-        hall::urlOf(gameConfig::gameConfig().recharge, "url_apple_buy"),
+        hallhttp::rechargeEndpoint("url_apple_buy").value_or(""),
         [weak](const std::string& reply) {
             auto self = std::static_pointer_cast<AppleBuyWaitNode>(weak.lock());
             auto answer = applewait::answerOf(reply);

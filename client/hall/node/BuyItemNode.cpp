@@ -5,6 +5,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/layer/GetPrizeLayer.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
@@ -33,7 +34,7 @@ RowView rowView(RowState s) {
 }
 
 std::string claimUrl(std::string_view uid, std::string_view token, const eng::Value& id) {
-    return hall::urlOf(gameConfig::gameConfig().url, "url_exchangeReward") + "?playerId=" + std::string(uid) +
+    return hallhttp::endpoint("url_exchangeReward").value_or("") + "?playerId=" + std::string(uid) +
            "&token=" + std::string(token) + "&stageId=" + values::asText(id, "");
 }
 
@@ -77,10 +78,10 @@ void BuyItemNode::initUi(const eng::Value& info) {
 void BuyItemNode::onClickedGetPrize() {
     UiManager::Instance().showWaitNode(true);
     sendGetHttp(
-        buyitem::claimUrl(hall::ownUid(), hall::loginToken(), values::field(_info, "id")),
+        buyitem::claimUrl(hallhttp::ownUid(), hall::loginToken(), values::field(_info, "id")),
         [](const std::string& body) {
             UiManager::Instance().showWaitNode(false);
-            auto checked = hall::checkReply(body, "status", hall::BAD_REPLY);
+            auto checked = hallhttp::checkReply(body, "status", hallhttp::BAD_REPLY);
             if (!checked.reply) {
                 UiManager::Instance().showMsgTips(checked.toast);
                 return;

@@ -7,6 +7,7 @@
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,7 @@ std::string priceText(const eng::Value& price) { return "/" + asText(price, "");
 bool showsBonus(const eng::Value& rewardvla) { return values::asNumber(rewardvla, 0) > 0; }
 
 BindingStep bindingStep(std::string_view body) {
-    auto checked = hall::checkReply(body, "code", BINDING_FAILED);
+    auto checked = hallhttp::checkReply(body, "code", BINDING_FAILED);
     if (!checked.reply) return {BindingStep::Toast, checked.toast};
     // "0": no invitation code bound yet.
     if (asText(field(*checked.reply, "icode")) == "0") return {BindingStep::OpenBinding, {}};
@@ -88,7 +89,7 @@ eng::Value payGoodsParam(const eng::Value& data, const eng::Value& uid, const en
 }
 
 PayWayStep payWayStep(std::string_view body, const eng::Value& uid, const eng::Value& goodsid) {
-    auto checked = hall::checkReply(body, "code", PAYWAY_FAILED);
+    auto checked = hallhttp::checkReply(body, "code", PAYWAY_FAILED);
     if (!checked.reply) return {std::nullopt, checked.toast};
     return {payGoodsParam(field(*checked.reply, "data"), uid, goodsid), {}};
 }
@@ -123,7 +124,7 @@ void ShopItemNode::initUi(const eng::Value& info) {
 
 void ShopItemNode::bindingCheck() {
     UiManager::Instance().showWaitNode(true);
-    const std::string url = hall::urlOf(gameConfig::gameConfig().url, "url_checkBinding") + "?uid=" + hall::ownUid();
+    const std::string url = hallhttp::endpoint("url_checkBinding").value_or("") + "?uid=" + hallhttp::ownUid();
     sendGetHttp(url,
                 weakCall(this,
                          [](ShopItemNode& self, const std::string& body) {
@@ -144,7 +145,7 @@ void ShopItemNode::payMoney() { MultiplePay(); }
 
 void ShopItemNode::MultiplePay() {
     UiManager::Instance().showWaitNode(true);
-    sendGetHttp(hall::urlOf(gameConfig::gameConfig().url, "url_getPaywayInfo"),
+    sendGetHttp(hallhttp::endpoint("url_getPaywayInfo").value_or(""),
                 weakCall(this,
                          [](ShopItemNode& self, const std::string& body) {
                              UiManager::Instance().showWaitNode(false);

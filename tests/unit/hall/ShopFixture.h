@@ -68,9 +68,36 @@ protected:
     void SetUp() override { pointAddresses(); }
 };
 
+// The module registry as it was: the recording stand-ins these tests put in place of the
+// shared overlays go again afterwards, so that later tests of the program meet the real ones.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot() {
+        auto& registry = eng::ModuleRegistry::instance();
+        for (const auto& path : registry.registeredModules()) {
+            auto found = registry.find(path);
+            if (found.found()) _saved.push_back({path, found.factory, found.origin});
+        }
+    }
+    ~RegistrySnapshot() {
+        auto& registry = eng::ModuleRegistry::instance();
+        for (const auto& path : registry.registeredModules()) registry.unregisterModule(path);
+        for (const auto& s : _saved) registry.registerModule(s.path, s.factory, s.origin);
+    }
+
+private:
+    struct Saved {
+        std::string path;
+        eng::ModuleFactory factory;
+        eng::ModuleOrigin origin;
+    };
+    std::vector<Saved> _saved;
+};
+
 class Fixture : public uitest::Fixture {
 protected:
     void SetUp() override {
+        registry = std::make_unique<RegistrySnapshot>();
         uitest::Fixture::SetUp();
         tmp = setUpPlayer("tok-1", "本地玩家名字");
         ASSERT_FALSE(tmp.empty());
@@ -93,6 +120,7 @@ protected:
         uitest::Fixture::TearDown();
         eng::FileUtils::instance().setWritablePath("");
         eng::FileUtils::remove(tmp);
+        registry.reset();
     }
 
     // The native shell of an iPhone, so that the bridge's calls are made (and recorded).
@@ -183,6 +211,7 @@ protected:
     }
     int count(std::string_view event) const { return int(std::count(sent.begin(), sent.end(), std::string(event))); }
 
+    std::unique_ptr<RegistrySnapshot> registry;
     std::string tmp;
     std::vector<std::string> sent;
     std::shared_ptr<eng::EventListenerCustom> recorder;

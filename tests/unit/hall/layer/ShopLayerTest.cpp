@@ -1,6 +1,7 @@
 // The shop, its pre-fetch and balances, the Apple receipt, and the payment windows after it:
 // the pay-way window, the pay-type list and the first-purchase offer.
 #include "client/hall/HallHelpers.h"
+#include "client/hall/HallHttp.h"
 #include "client/hall/layer/FirstShoppingLayer.h"
 #include "client/hall/layer/PayGoodsLayer.h"
 #include "client/hall/layer/PayListLayer.h"
@@ -107,7 +108,7 @@ TEST_F(Shop, AFailedPrefetchToastsAndOpensNothing) {
         if (which == 0) answer("getShopList", 200, shopReply(goods(1), 201));
         else if (which == 1) answer("getShopList", 200, "<html>not json</html>");
         else failTransport("getShopList");
-        EXPECT_EQ(toasts(), std::vector<std::string>{std::string(hall::PREFETCH_FAILED)});
+        EXPECT_EQ(toasts(), std::vector<std::string>{std::string(hallhttp::FETCH_FAILED)});
         EXPECT_EQ(onScene<ShopLayer>(), nullptr);
         EXPECT_FALSE(spinnerShown());
     }
