@@ -6,11 +6,11 @@
 #include "client/common/layer/WaitLayer.h"
 #include "client/common/layer/WebViewLayer.h"
 #include "client/common/node/MsgTipsNode.h"
-#include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
+#include "tests/doubles/FakeNativeBridge.h"
 #include "tests/unit/common/layer/SharedUiFixture.h"
 
 namespace {
