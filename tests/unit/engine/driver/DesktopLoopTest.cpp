@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/driver/DesktopLoop.h"
+
+using namespace eng;
+
+namespace {
+
+// Sets or clears an environment variable for one test, then puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (_old) ::setenv(_name, _old->c_str(), 1);
+        else ::unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+}  // namespace
+
+TEST(DesktopLoop, CtrlCOrTermEndsTheLoopAndTheProcessLivesOn) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        Director::resetForTests();
+        driver::LoopOptions options;
+        options.pollWindowEvents = false;
+        int frames = 0;
+        auto end = driver::runDesktopLoop(options, [&] {
+            if (++frames == 3) std::raise(sig);
+            return frames < 100;
+        });
+        EXPECT_EQ(end, driver::LoopEnd::Interrupted) << sig;
+        EXPECT_EQ(frames, 3) << sig;
+    }
+    // The loop's handlers are gone with it: the process's own come back.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST(DesktopLoop, NoDisplayIsToldApart) {
+    const EnvVar driver("SDL_VIDEODRIVER", nullptr);
+    const EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    {
+        const EnvVar display("DISPLAY", nullptr);
+        EXPECT_EQ(driver::noDisplayReason(), "DISPLAY is not set");
+    }
+    {
+        // SDL falls back to a driver that draws nowhere; that is no display either.
+        const EnvVar display("DISPLAY", ":4711");
+        EXPECT_EQ(driver::noDisplayReason(), "the display \":4711\" does not answer");
+    }
+}
