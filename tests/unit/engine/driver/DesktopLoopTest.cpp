@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +31,27 @@ private:
     const char* _name;
     std::optional<std::string> _old;
 };
+
+// The probe starts SDL's video, which keeps process-wide state (libdbus never gives its
+// connection back), so it runs in a child that reports and leaves at once.
+std::string probeInChild() {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string reason = driver::noDisplayReason();
+        (void)!::write(fds[1], reason.data(), reason.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return out;
+}
 
 }  // namespace
 
@@ -61,6 +84,6 @@ TEST(DesktopLoop, NoDisplayIsToldApart) {
     {
         // SDL falls back to a driver that draws nowhere; that is no display either.
         const EnvVar display("DISPLAY", ":4711");
-        EXPECT_EQ(driver::noDisplayReason(), "the display \":4711\" does not answer");
+        EXPECT_EQ(probeInChild(), "the display \":4711\" does not answer");
     }
 }
