@@ -19,8 +19,14 @@ std::vector<std::string>& messages() {
     return names;
 }
 
-// The same record, floating-point fields compared as bits (NaN is a value like any other).
-bool same(const eng::Value& a, const eng::Value& b) { return a.dump() == b.dump(); }
+// The same record, compared as written (NaN is a value like any other; a text that is not
+// UTF-8, which proto2 lets through, is compared with its bad bytes replaced).
+bool same(const eng::Value& a, const eng::Value& b) {
+    const auto written = [](const eng::Value& v) {
+        return v.dump(-1, ' ', false, eng::Value::error_handler_t::replace);
+    };
+    return written(a) == written(b);
+}
 
 }  // namespace
 

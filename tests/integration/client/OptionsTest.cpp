@@ -1,34 +1,17 @@
 // What a newcomer meets first: the client's answers to its command line, run as a process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/integration/client/RunClient.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-Run runClient(const fs::path& dir, const std::string& args, const std::string& env = "") {
-    const fs::path log = dir / "client.log";
-    const std::string cmd = env + " " + std::string(HALL_BINARY_DIR) + "/bin/hallclient --data " +
-                            (dir / "data").string() + " " + args + " > " + log.string() + " 2>&1";
-    Run r;
-    const int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    r.output.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
-}
 
 class ClientOptions : public ::testing::Test {
 protected:
@@ -65,17 +48,17 @@ TEST_F(ClientOptions, BadOptionsEndTheRunWithCode2AndSayWhy) {
         {"--frobnicate", "unknown option --frobnicate"},
     };
     for (const auto& c : cases) {
-        auto r = runClient(dir, c.args);
+        auto r = runHallclient(dir, c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find("hallclient: " + c.says), std::string::npos) << c.args << "\n" << r.output;
     }
     // Both bad settings keys, not only the first.
-    auto r = runClient(dir, "--headless --settings " + (dir / "bad.json").string());
+    auto r = runHallclient(dir, "--headless --settings " + (dir / "bad.json").string());
     EXPECT_NE(r.output.find("\"platform\" must be a text"), std::string::npos) << r.output;
 }
 
 TEST_F(ClientOptions, HelpPrintsTheUsageAndEndsWell) {
-    auto r = runClient(dir, "--help");
+    auto r = runHallclient(dir, "--help");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.rfind("usage: hallclient", 0), 0u) << r.output;
     EXPECT_NE(r.output.find("--max-seconds N"), std::string::npos);
@@ -83,7 +66,7 @@ TEST_F(ClientOptions, HelpPrintsTheUsageAndEndsWell) {
 }
 
 TEST_F(ClientOptions, WithoutADisplayTheClientRunsHeadlessAndSaysSo) {
-    auto r = runClient(dir, "--max-seconds 0.3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    auto r = runHallclient(dir, "--max-seconds 0.3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("hallclient: no display (DISPLAY is not set): running headless"), std::string::npos)
         << r.output;
