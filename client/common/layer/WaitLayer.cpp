@@ -4,7 +4,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/TimelinePlayer.h"
 
-HALL_REGISTER_VIEW("common/layer/WaitLayer", WaitLayer);
+HALL_REGISTER_VIEW(WaitLayer);
 
 void WaitLayer::doEnter() {
     // The view base keeps the layout tree but not its timeline, so the loop from frame 0 on

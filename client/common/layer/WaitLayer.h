@@ -10,7 +10,7 @@ class TimelinePlayer;
 }
 
 class WaitLayer final : public WaitBaseLayer {
-    HALL_VIEW_RESOURCE(WaitLayer, "common/layer/WaitLayer")
+    HALL_VIEW(WaitLayer, "common/layer/WaitLayer")
 public:
     void doEnter() override;
     eng::TimelinePlayer* timeline() const { return _timeline.get(); }

@@ -1,28 +1,21 @@
 #include "client/common/layer/WaitLayerInfo.h"
 
+#include "client/rcs/ValueReader.h"
+
 namespace {
 
-std::int64_t wholeNumber(const eng::Value& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) return static_cast<std::int64_t>(v.get<double>());
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (!s.empty() && s.size() < 19 && s.find_first_not_of("0123456789") == std::string::npos) return std::stoll(s);
-    }
-    return 0;
-}
+using values::field;
 
-std::string plainText(const eng::Value& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-    if (v.is_null()) return "";
-    return v.dump();
-}
-
-eng::Value field(const eng::Value& info, const char* key) {
-    auto it = info.find(key);
-    return it == info.end() ? eng::Value() : *it;
-}
+// The named fields that travel as they came.
+struct PassedOn {
+    const char* key;
+    eng::Value WaitLayerInfo::*member;
+};
+constexpr PassedOn kPassedOn[] = {{"roomId", &WaitLayerInfo::roomId},
+                                  {"playKey", &WaitLayerInfo::playKey},
+                                  {"goldType", &WaitLayerInfo::goldType},
+                                  {"minNeed", &WaitLayerInfo::minNeed},
+                                  {"timesType", &WaitLayerInfo::timesType}};
 
 }  // namespace
 
@@ -30,17 +23,24 @@ WaitLayerInfo WaitLayerInfo::read(const eng::Value& info) {
     WaitLayerInfo out;
     if (!info.is_object()) return out;
     out.raw = info;
-    const std::int64_t mode = wholeNumber(field(info, "type"));
+    const std::int64_t mode = values::asInteger(field(info, "type"), 0);
     if (mode >= 1 && mode <= 8) out.type = static_cast<WaitMode>(mode);
-    out.socketId = wholeNumber(field(info, "socketId"));
-    out.socketType = wholeNumber(field(info, "socketType"));
-    if (auto ips = field(info, "arrSafeIps"); ips.is_array()) out.arrSafeIps = ips;
-    out.roomId = field(info, "roomId");
-    out.playKey = field(info, "playKey");
-    out.goldType = field(info, "goldType");
-    out.minNeed = field(info, "minNeed");
-    out.timesType = field(info, "timesType");
+    out.socketId = values::asInteger(field(info, "socketId"), 0);
+    out.socketType = values::asInteger(field(info, "socketType"), 0);
+    if (const auto& ips = field(info, "arrSafeIps"); ips.is_array()) out.arrSafeIps = ips;
+    for (const auto& p : kPassedOn) out.*p.member = field(info, p.key);
     return out;
+}
+
+eng::Value WaitLayerInfo::toValue() const {
+    eng::Value v = raw.is_object() ? raw : eng::Value::object();
+    v["type"] = static_cast<int>(type);
+    v["socketId"] = socketId;
+    v["socketType"] = socketType;
+    v["arrSafeIps"] = arrSafeIps.is_array() ? arrSafeIps : eng::Value::array();
+    for (const auto& p : kPassedOn)
+        if (!(this->*p.member).is_null()) v[p.key] = this->*p.member;
+    return v;
 }
 
 bool WaitLayerInfo::connectsAtOnce() const {
@@ -55,5 +55,5 @@ bool WaitLayerInfo::connectsAtOnce() const {
 }
 
 std::string WaitLayerInfo::matchingParam(const eng::Value& gameId, const eng::Value& playKey) {
-    return plainText(gameId) + "_playKey_" + plainText(playKey);
+    return values::asText(gameId, "") + "_playKey_" + values::asText(playKey, "");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The parameter of a wait layer built on LoadAndSocketLayer, read tolerantly from the table
-// that openWindow passes: a missing or mistyped field keeps its default.
+// that openWindow passes (values::asInteger): a missing or mistyped field keeps its default.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +33,9 @@ struct WaitLayerInfo {
     eng::Value raw;  // the whole table, for the creation fields a subclass reads
 
     static WaitLayerInfo read(const eng::Value& info);
+    // The table a wait layer is opened with: `raw`'s fields, then `type`, the socket fields,
+    // `arrSafeIps` and the named fields that are set. read(toValue()) gives the same record.
+    eng::Value toValue() const;
 
     // The modes whose addresses come with the parameter (the others ask the hall server).
     bool connectsAtOnce() const;

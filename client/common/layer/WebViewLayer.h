@@ -12,7 +12,7 @@ class WebView;
 }
 
 class WebViewLayer final : public AlertBaseLayer {
-    HALL_VIEW_RESOURCE(WebViewLayer, "common/layer/WebViewLayer")
+    HALL_VIEW(WebViewLayer, "common/layer/WebViewLayer")
 public:
     static constexpr float MOVE_TIME = 0.3f;
     static constexpr float OFF_Y = -640;

@@ -5,7 +5,7 @@
 #include "engine/math/Geometry.h"
 
 class MsgTipsNode : public ViewBase {
-    HALL_VIEW_RESOURCE(MsgTipsNode, "common/node/MsgTipsNode")
+    HALL_VIEW(MsgTipsNode, "common/node/MsgTipsNode")
 public:
     static constexpr float WAIT_TIME = 0.5f;
     static constexpr float MOVE_TIME = 1.0f;

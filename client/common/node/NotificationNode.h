@@ -8,6 +8,11 @@
 #include "client/base/UIBase.h"
 #include "engine/math/Geometry.h"
 
+namespace eng {
+class Text;
+class Widget;
+}  // namespace eng
+
 namespace notification {
 
 enum class Release { Tap, SwipeOut, Back };
@@ -18,7 +23,7 @@ Release releaseOutcome(eng::Vec2 beganPos, eng::Vec2 touchPos, bool cancelled);
 }  // namespace notification
 
 class NotificationNode final : public UIBase, public NotificationCallbackTarget {
-    HALL_VIEW_RESOURCE(NotificationNode, "common/node/NotificationNode")
+    HALL_VIEW(NotificationNode, "common/node/NotificationNode")
 public:
     static constexpr float REST_X = 568;
     static constexpr float ENTER_FROM_X = -732;
@@ -51,10 +56,10 @@ private:
 
     struct {
         eng::Node* node_content = nullptr;
-        eng::Node* img_bg = nullptr;
-        eng::Node* txt_title = nullptr;
-        eng::Node* txt_text = nullptr;
-        eng::Node* img_touch = nullptr;
+        eng::Widget* img_bg = nullptr;
+        eng::Text* txt_title = nullptr;
+        eng::Text* txt_text = nullptr;
+        eng::Widget* img_touch = nullptr;
     } _n;
     double _lifeTime = DEFAULT_LIFE_TIME;
     std::function<void()> _clickCallback, _deathCallback, _coverCallback;

@@ -2,4 +2,4 @@
 
 #include "client/packages/mvc/RegisterView.h"
 
-HALL_REGISTER_VIEW("common/node/PhoneTipsNode", PhoneTipsNode);
+HALL_REGISTER_VIEW(PhoneTipsNode);

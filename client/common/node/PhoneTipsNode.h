@@ -3,5 +3,5 @@
 #include "client/common/node/MsgTipsNode.h"
 
 class PhoneTipsNode final : public MsgTipsNode {
-    HALL_VIEW_RESOURCE(PhoneTipsNode, "common/node/PhoneTipsNode")
+    HALL_VIEW(PhoneTipsNode, "common/node/PhoneTipsNode")
 };

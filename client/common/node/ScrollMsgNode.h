@@ -51,7 +51,7 @@ int scrollTimesOf(const eng::Value& message);
 }  // namespace scrollmsg
 
 class ScrollMsgNode final : public ViewBase, public ScrollMsgTarget {
-    HALL_VIEW_RESOURCE(ScrollMsgNode, "common/node/ScrollMsg")
+    HALL_VIEW_LAYOUT(ScrollMsgNode, "common/node/ScrollMsgNode", "common/node/ScrollMsg")
 public:
     static constexpr float SCROLL_WIDTH = 450;
     static constexpr float SPEED = 2;

@@ -49,4 +49,6 @@ void registerViewFactory(const std::string& modulePath,
 template <class T>
 void registerView(const std::string& modulePath);
 
-#define HALL_REGISTER_VIEW(path, Class) static const bool hallViewRegistered_##Class = (registerView<Class>(path), true)
+// Registers the class under the module path it declared with HALL_VIEW.
+#define HALL_REGISTER_VIEW(Class) \
+    static const bool hallViewRegistered_##Class = (registerView<Class>(std::string(Class::MODULE_PATH)), true)

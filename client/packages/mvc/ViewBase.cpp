@@ -1,5 +1,6 @@
 #include "client/packages/mvc/ViewBase.h"
 
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "engine/anim/ArmatureDataStore.h"
 #include "engine/core/Director.h"
@@ -10,6 +11,7 @@ std::string ViewBase::initView(AppBase* app, std::string name, const eng::Value&
                                const ResourceBinding* binding) {
     app_ = app;
     name_ = std::move(name);
+    layoutPath_ = std::string(resourceFile);
     if (!resourceFile.empty()) {
         if (auto err = createResourceNode(std::string(resourceFile)); !err.empty()) return err;
         if (binding) {
@@ -59,14 +61,11 @@ std::string ViewBase::createResourceBinding(const ResourceBinding& binding) {
         if (!entry.varname.empty()) vars_[entry.varname] = child->shared_from_this();
         for (const auto& ev : entry.events) {
             if (ev.event != "touch") continue;
-            std::weak_ptr<eng::Node> self = shared_from_this();
             std::string method = ev.method;
-            mvc::connectTouch(*child, [self, method](eng::Node* sender, int type) {
-                auto alive = std::static_pointer_cast<ViewBase>(self.lock());
-                if (!alive) return;
-                auto it = alive->methods_.find(method);
-                if (it != alive->methods_.end()) it->second(sender, type);
-            });
+            mvc::connectTouch(*child, weakCall(this, [method](ViewBase& self, eng::Node* sender, int type) {
+                auto it = self.methods_.find(method);
+                if (it != self.methods_.end()) it->second(sender, type);
+            }));
         }
     }
     return {};

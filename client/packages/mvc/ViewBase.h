@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "client/packages/mvc/Bind.h"
 #include "client/packages/mvc/ResEntry.h"
 #include "engine/platform/Value.h"
 #include "engine/scene/Node.h"
@@ -26,14 +27,26 @@ struct ResourceBindingEntry {
 };
 using ResourceBinding = std::map<std::string, ResourceBindingEntry>;
 
-// The layout file and binding are read from the view's own class only: a subclass that does not
-// declare them gets no layout from its base. Use inside the class body:
+// A view declares its module path once, inside the class body; registration (HALL_REGISTER_VIEW
+// in its .cpp), its layout and its log lines all take it from there:
+//   HALL_VIEW(SetLayer, "common/layer/SetLayer")                 the layout file is the module path
+//   HALL_VIEW_LAYOUT(UpdateScene, "app.views.UpdateScene", "platfrom/scene/LoadScene")
+// A view with a layout but no module of its own (a base, a test's view) names only the layout:
 //   HALL_VIEW_RESOURCE(LoginScene, "platfrom/scene/LoginScene")
 //   HALL_VIEW_BINDING(LoginScene)   then define  ResourceBinding LoginScene::resourceBinding()
+// The layout file and binding are read from the view's own class only: a subclass that does not
+// declare them gets no layout from its base.
 #define HALL_VIEW_RESOURCE(Class, file) \
 public:                                 \
     using ResourceOwner = Class;        \
     static constexpr std::string_view RESOURCE_FILENAME = file;
+
+#define HALL_VIEW_LAYOUT(Class, modulePath, file) \
+    HALL_VIEW_RESOURCE(Class, file)               \
+    using ModuleOwner = Class;                    \
+    static constexpr std::string_view MODULE_PATH = modulePath;
+
+#define HALL_VIEW(Class, modulePath) HALL_VIEW_LAYOUT(Class, modulePath, modulePath)
 
 #define HALL_VIEW_BINDING(Class) \
 public:                          \
@@ -44,6 +57,14 @@ template <class T>
 constexpr std::string_view ownResourceFilename() {
     if constexpr (requires { typename T::ResourceOwner; }) {
         if constexpr (std::is_same_v<typename T::ResourceOwner, T>) return T::RESOURCE_FILENAME;
+    }
+    return {};
+}
+
+template <class T>
+constexpr std::string_view ownModulePath() {
+    if constexpr (requires { typename T::ModuleOwner; }) {
+        if constexpr (std::is_same_v<typename T::ModuleOwner, T>) return T::MODULE_PATH;
     }
     return {};
 }
@@ -74,6 +95,7 @@ public:
     static ViewCreation<T> create(AppBase* app, std::string name, const eng::Value& info) {
         static_assert(std::is_base_of_v<ViewBase, T>);
         auto view = std::make_shared<T>();
+        view->modulePath_ = ownModulePath<T>();
         std::string err = view->initView(app, std::move(name), info, ownResourceFilename<T>(), ownResourceBinding<T>());
         if (!err.empty()) return {nullptr, std::move(err)};
         return {view, {}};
@@ -84,6 +106,21 @@ public:
     const std::string& getName() const { return name_; }
     eng::Node* getResourceNode() const { return resourceNode_.get(); }
     std::shared_ptr<eng::Node> getResourceNodeShared() const { return resourceNode_; }
+    // The module path the class declared (HALL_VIEW), and the layout file it was built from;
+    // empty when it has none.
+    std::string_view modulePath() const { return modulePath_; }
+    const std::string& layoutPath() const { return layoutPath_; }
+
+    // Typed binding of a widget of this view's layout (see mvc/Bind.h): a miss is logged once
+    // with the layout path and the name; bindOptional is quiet when the widget is absent.
+    template <class T = eng::Node>
+    T* bind(eng::Node* parent, std::string_view name) const {
+        return mvc::bind<T>(parent, name, bindWhere());
+    }
+    template <class T = eng::Node>
+    T* bindOptional(eng::Node* parent, std::string_view name) const {
+        return mvc::bindOptional<T>(parent, name, bindWhere());
+    }
 
     // `_armatureTable`: the skeletal animations the layout uses. Inherited normally.
     virtual ResList armatureTable() const { return {}; }
@@ -111,8 +148,12 @@ protected:
                          const ResourceBinding* binding);
 
 private:
+    std::string_view bindWhere() const { return layoutPath_.empty() ? modulePath_ : std::string_view(layoutPath_); }
+
     AppBase* app_ = nullptr;
     std::string name_;
+    std::string_view modulePath_;
+    std::string layoutPath_;
     std::shared_ptr<eng::Node> resourceNode_;
     std::map<std::string, std::weak_ptr<eng::Node>> vars_;
     std::map<std::string, TouchMethod> methods_;

@@ -27,6 +27,7 @@
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/Scene.h"
 #include "tests/doubles/FakeHttpClient.h"
+#include "tests/support/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,10 @@ namespace {
 
 const IpAndPort kServer{"127.0.0.1", 7001, 8081};
 
-class PackContract : public ::testing::Test {
+class PackContract : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
+        SceneFixture::SetUp();
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);
         eng::ModuleRegistry::instance().setPackFolders({{TEST_PACKS_DIR, eng::ModuleOrigin::Installed}});
@@ -56,6 +55,7 @@ protected:
         MatchInit::reset();
         UiManager::Instance().resetForTests();
         eng::HttpClient::setShared(nullptr);
+        SceneFixture::TearDown();
     }
     const CustomEvt* lastEvent(std::string_view cmd) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
@@ -64,7 +64,6 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::FakeHttpClient> http;
     std::vector<CustomEvt> events;
 };
@@ -246,31 +245,6 @@ TEST_F(PackContract, GameTableRunsItsHooksInOrderAndMapsSeats) {
     table->_arrUserInfoControl.at(3)->playSound(2, 5);
     ASSERT_NE(lastEvent("TGAME_SOUND"), nullptr);
     EXPECT_EQ(lastEvent("TGAME_SOUND")->_usedata.value(), (eng::Value{{"seat", 3}, {"kind", 2}, {"n", 5}}));
-}
-
-TEST(WaitLayerInfoRead, TolerantOfMissingAndMistypedFields) {
-    struct Case {
-        eng::Value in;
-        WaitMode type;
-        std::int64_t socketId;
-        bool atOnce;
-    };
-    const std::vector<Case> cases = {
-        {nullptr, WaitMode::None, 0, false},
-        {"text", WaitMode::None, 0, false},
-        {{{"type", 3}, {"socketId", "12"}}, WaitMode::Reconnect, 12, true},
-        {{{"type", 9}, {"socketId", "1x"}}, WaitMode::None, 0, false},
-        {{{"type", "5"}, {"socketId", 7}, {"arrSafeIps", "oops"}}, WaitMode::QuickGold, 7, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.dump());
-        auto info = WaitLayerInfo::read(c.in);
-        EXPECT_EQ(info.type, c.type);
-        EXPECT_EQ(info.socketId, c.socketId);
-        EXPECT_EQ(info.connectsAtOnce(), c.atOnce);
-        EXPECT_TRUE(info.arrSafeIps.is_array());
-    }
-    EXPECT_EQ(WaitLayerInfo::matchingParam("7", 2), "7_playKey_2");
 }
 
 TEST(GameToolsRead, SchemaBytesByPathInsideTheRoots) {

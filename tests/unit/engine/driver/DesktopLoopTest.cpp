@@ -1,3 +1,6 @@
+// The desktop loop: redraws a still window when the window system may have lost its picture,
+// ends on Ctrl-C or SIGTERM, and tells a missing display apart.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +12,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/driver/DesktopLoop.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Scene.h"
 
 using namespace eng;
 
@@ -55,7 +60,43 @@ std::string probeInChild() {
 
 }  // namespace
 
-TEST(DesktopLoop, CtrlCOrTermEndsTheLoopAndTheProcessLivesOn) {
+TEST(DesktopLoopTest, ExposeAndResizeRedrawAStillWindowOtherWindowEventsDoNot) {
+    Director::resetForTests();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    auto& d = Director::instance();
+    NullRenderer null;
+    d.setRenderer(&null);
+    d.runWithScene(Scene::create());
+    d.stepManual(0.1);
+
+    struct Row {
+        SDL_WindowEventID event;
+        int framesDrawn;
+    };
+    for (Row row : {Row{SDL_WINDOWEVENT_NONE, 0}, Row{SDL_WINDOWEVENT_EXPOSED, 1}, Row{SDL_WINDOWEVENT_SHOWN, 1},
+                    Row{SDL_WINDOWEVENT_RESTORED, 1}, Row{SDL_WINDOWEVENT_SIZE_CHANGED, 1},
+                    Row{SDL_WINDOWEVENT_MOVED, 0}, Row{SDL_WINDOWEVENT_FOCUS_GAINED, 0}}) {
+        SCOPED_TRACE(static_cast<int>(row.event));
+        if (row.event != SDL_WINDOWEVENT_NONE) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = row.event;
+            e.window.data1 = 568;
+            e.window.data2 = 320;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        const int before = null.getFramesDrawn();
+        EXPECT_EQ(driver::runDesktopLoop({}, [] { return false; }), driver::LoopEnd::StoppedByCaller);
+        EXPECT_EQ(null.getFramesDrawn() - before, row.framesDrawn);
+    }
+    EXPECT_EQ(d.getFrameSize(), (Size{568, 320}));
+
+    d.setRenderer(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    Director::resetForTests();
+}
+
+TEST(DesktopLoopTest, CtrlCOrTermEndsTheLoopAndTheProcessLivesOn) {
     for (int sig : {SIGINT, SIGTERM}) {
         Director::resetForTests();
         driver::LoopOptions options;
@@ -74,7 +115,7 @@ TEST(DesktopLoop, CtrlCOrTermEndsTheLoopAndTheProcessLivesOn) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-TEST(DesktopLoop, NoDisplayIsToldApart) {
+TEST(DesktopLoopTest, NoDisplayIsToldApart) {
     const EnvVar driver("SDL_VIDEODRIVER", nullptr);
     const EnvVar wayland("WAYLAND_DISPLAY", nullptr);
     {
