@@ -33,15 +33,18 @@ auto weakCall(T* self, F fn) {
             }
             return std::invoke(fn, *owner, std::forward<decltype(args)>(args)...);
         } else {
-            static_assert(std::is_invocable_v<const F&, T&>,
+            // Owner is T, but named through the arguments, so that this branch is checked only
+            // for calls that take it (clang checks what does not depend on them at once).
+            using Owner = std::conditional_t<sizeof...(args) >= 0, T, void>;
+            static_assert(std::is_invocable_v<const F&, Owner&>,
                           "weakCall: the method takes neither these arguments nor none");
-            using R = std::invoke_result_t<const F&, T&>;
+            using R = std::invoke_result_t<const F&, Owner&>;
             auto owner = weak.lock();
             if (!owner) {
                 if constexpr (std::is_void_v<R>) return;
                 else return R{};
             }
-            return std::invoke(fn, *owner);
+            return std::invoke(fn, static_cast<Owner&>(*owner));
         }
     };
 }
