@@ -1,7 +1,8 @@
 # Sourced by test.sh and run.sh: hall_jobs prints how many compile (and test) jobs to run.
 # One per core, but no more than the memory free right now carries: the heaviest compile
-# takes about 0.75 GiB (1.5 GiB under the sanitizers), another build may be running beside
-# this one, and a 23 GB machine ran out of memory at the build tool's default count.
+# takes about 0.75 GiB, a test under the sanitizers about as much again, another build may be
+# running beside this one, and a 23 GB machine ran out of memory at the build tool's default
+# count. The argument is the MiB allowed a job (1536, or 2048 for the sanitizer build).
 # HALL_JOBS overrides it.
 hall_jobs() {
   local per_job_mib=${1:-1536}

@@ -11,7 +11,7 @@ source scripts/jobs.sh
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   bash scripts/setup.sh --sanitize
-  JOBS=$(hall_jobs 3072)
+  JOBS=$(hall_jobs 2048)
   echo "test: $JOBS jobs"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$JOBS"
