@@ -19,7 +19,7 @@
 #include "client/rcs/ValueReader.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/platform/CredentialStore.h"
-#include "engine/platform/FakeNativeBridge.h"
+#include "tests/doubles/FakeNativeBridge.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
