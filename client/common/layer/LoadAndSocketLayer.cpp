@@ -9,13 +9,13 @@
 #include "client/club/ClubData.h"
 #include "client/cmd/CMD.h"
 #include "client/common/other/PbSocket.h"
+#include "client/common/other/ServerMessage.h"
 #include "client/config.h"
 #include "client/hall/HallSocket.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/platform/ProtoCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 
@@ -96,15 +96,6 @@ std::string dotsAt(int tick) {
 
 namespace {
 
-std::optional<eng::Value> decodeReply(std::string_view name, std::string_view body) {
-    auto r = eng::ProtoCodec::instance().decode("ProtoNet." + std::string(name), body);
-    if (!r) {
-        eng::log::warn("wait layer: " + std::string(name) + " did not decode: " + r.error);
-        return std::nullopt;
-    }
-    return std::move(r.value);
-}
-
 bool isQuickMatching(WaitMode mode) { return mode == WaitMode::QuickGold || mode == WaitMode::ChangeDisk; }
 
 }  // namespace
@@ -179,7 +170,7 @@ void LoadAndSocketLayer::saveAddresses() {
 }
 
 void LoadAndSocketLayer::onGameServerReturn(std::string_view body) {
-    auto reply = decodeReply("ResGetGameZoneDetail", body);
+    auto reply = servermessage::decode("ResGetGameZoneDetail", body, "wait layer");
     if (!reply) return;
     // The zone detail of another game answers another request (the gold-coin levels ask too).
     if (values::asInteger(values::field(*reply, "gameId")) != _socketId) return;
@@ -193,7 +184,7 @@ void LoadAndSocketLayer::onGameServerReturn(std::string_view body) {
 }
 
 void LoadAndSocketLayer::decodeGoldRoomInfo(std::string_view messageName, std::string_view body) {
-    auto reply = decodeReply(messageName, body);
+    auto reply = servermessage::decode(messageName, body, "wait layer");
     if (!reply) return;
     using Step = socketwait::GoldRoomResult::Step;
     auto r = socketwait::readGoldRoomReply(*reply);

@@ -102,10 +102,6 @@ protected:
             if (auto* l = dynamic_cast<HallWaitLayer*>(c.get())) out.push_back(l);
         return out;
     }
-    std::string alertText() const {
-        auto* alert = onScene<AlertLayer>();
-        return alert ? dynamic_cast<eng::Text*>(alert->findDescendantByName("txt_msg"))->getString() : std::string();
-    }
     int count(const std::string& cmd) const {
         int n = 0;
         for (const auto& s : sent) n += s.cmd == cmd;

@@ -34,22 +34,11 @@ protected:
     static eng::Value oneHall(const std::string& ip = "10.0.0.7", int tcp = 7001, int web = 8081) {
         return eng::Value::array({hallEntry(1, "product", ip, tcp, web)});
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                out.push_back(dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString());
-        return out;
-    }
     std::vector<hallfix::DownGame*> downloads() const {
         std::vector<hallfix::DownGame*> out;
         for (const auto& c : scene->getChildren())
             if (auto* d = dynamic_cast<hallfix::DownGame*>(c.get())) out.push_back(d);
         return out;
-    }
-    std::string alertText() const {
-        auto* alert = onScene<AlertLayer>();
-        return alert ? dynamic_cast<eng::Text*>(alert->findDescendantByName("txt_msg"))->getString() : std::string();
     }
     // Every url value made from a template of urlRemark or urlHall points at ip:webPort.
     void expectUrlsAt(const std::string& address) {

@@ -127,18 +127,6 @@ protected:
     void reply(std::uint32_t id, const std::string& message, const eng::Value& record) {
         Utils::utils::sendCustomEvt(id, RawBytes{body(message, record)});
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                out.push_back(dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString());
-        return out;
-    }
-    std::string alertText() const {
-        auto* alert = onScene<AlertLayer>();
-        if (!alert) return {};
-        return dynamic_cast<eng::Text*>(alert->findDescendantByName("txt_msg"))->getString();
-    }
     std::string text(const std::shared_ptr<TestWaitLayer>& layer, const char* name) const {
         return dynamic_cast<eng::Text*>(layer->getResourceNode()->getChildByName(name))->getString();
     }
