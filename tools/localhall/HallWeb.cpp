@@ -25,7 +25,7 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -38,6 +38,10 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
         const std::string name = req.matches[1].str();
         _shared.record("web", req.path, queryOf(req));
         if (replyInMode(name, res)) return;
+        if (auto stateful = _rewards.reply(name, queryOf(req))) {
+            json(res, *stateful);
+            return;
+        }
         const std::string body = _shared.readData("hall/replies/" + name + ".json");
         if (body.empty()) {
             res.status = 404;
@@ -147,6 +151,7 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
         if (!err.empty()) out = {{"ok", false}, {"error", err}};
     } else if (what == "reset") {
         _shared.resetModes();
+        _rewards.reset();
         _tcp.command("heartbeat");
         _tcp.command("whole");
         _tcp.command("greet");

@@ -1,0 +1,78 @@
+#include "client/hall/HallHttp.h"
+
+#include "client/app/manager/DataManager.h"
+#include "client/app/manager/UiManager.h"
+#include "client/app/models/gameConfig.h"
+#include "client/base/UIBase.h"
+#include "client/rcs/ValueReader.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Json.h"
+
+namespace hallhttp {
+
+std::optional<std::string> endpoint(std::string_view key) {
+    const auto& urls = gameConfig::gameConfig().url;
+    auto it = urls.find(std::string(key));
+    if (it == urls.end()) {
+        eng::log::warn("no address " + std::string(key) + " in the url table");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string ownUid() {
+    auto me = DataManager::Instance().getMySelf();
+    return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
+}
+
+std::optional<std::string> withUid(std::string_view endpointKey, std::string_view queryKey) {
+    auto url = endpoint(endpointKey);
+    if (!url) return std::nullopt;
+    return *url + "?" + std::string(queryKey) + "=" + ownUid();
+}
+
+std::optional<std::string> appendUid(std::string_view endpointKey) {
+    auto url = endpoint(endpointKey);
+    if (!url) return std::nullopt;
+    return *url + ownUid();
+}
+
+bool codeOk(const eng::Value& reply) { return values::asInteger(values::field(reply, "code")) == CODE_OK; }
+
+std::string msgOr(const eng::Value& reply, std::string_view fallback) {
+    const eng::Value& msg = values::field(reply, "msg");
+    return msg.is_string() ? msg.get<std::string>() : std::string(fallback);
+}
+
+std::optional<eng::Value> acceptOrToast(std::string_view body) {
+    auto reply = eng::json::parse(body);
+    if (reply && codeOk(*reply)) return reply;
+    UiManager::Instance().showMsgTips(reply ? msgOr(*reply, FETCH_FAILED) : std::string(FETCH_FAILED));
+    return std::nullopt;
+}
+
+void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusal refusal,
+              std::function<void(const eng::Value& reply)> done) {
+    auto& ui = UiManager::Instance();
+    ui.showWaitNode(true);
+    const SendFn& sender = send ? send : UIBase::getSendFn();
+    sender(
+        caller, url,
+        [refusal, done = std::move(done)](const std::string& body) {
+            UiManager::Instance().showWaitNode(false);
+            std::optional<eng::Value> reply;
+            if (refusal == Refusal::ToastMsg) {
+                reply = acceptOrToast(body);
+            } else if (auto parsed = eng::json::parse(body); parsed && codeOk(*parsed)) {
+                reply = std::move(parsed);
+            }
+            if (reply && done) done(*reply);
+        },
+        [](const eng::HttpResponse&) {
+            auto& ui = UiManager::Instance();
+            ui.showWaitNode(false);
+            ui.showMsgTips(std::string(FETCH_FAILED));
+        });
+}
+
+}  // namespace hallhttp
