@@ -3,6 +3,7 @@
 // animation interval, until the director ends or `keepGoing` says stop.
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace eng::driver {
 
@@ -14,8 +15,13 @@ struct LoopOptions {
     std::function<void(std::chrono::steady_clock::time_point nextFrame)> idle;
 };
 
-enum class LoopEnd { DirectorEnded, StoppedByCaller, TimedOut, WindowClosed };
+// Interrupted: Ctrl-C (SIGINT) or SIGTERM arrived; the caller still ends the run cleanly.
+enum class LoopEnd { DirectorEnded, StoppedByCaller, TimedOut, WindowClosed, Interrupted };
 
 LoopEnd runDesktopLoop(const LoopOptions& options, const std::function<bool()>& keepGoing);
+
+// Why no window can be seen here ("DISPLAY is not set", ...), or empty when one can. Without a
+// display SDL quietly falls back to a video driver that draws nowhere, so that counts as none.
+std::string noDisplayReason();
 
 }  // namespace eng::driver

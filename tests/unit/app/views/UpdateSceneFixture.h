@@ -18,7 +18,7 @@
 #include "client/main.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FakeHttpClient.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Md5.h"
 #include "engine/platform/Platform.h"

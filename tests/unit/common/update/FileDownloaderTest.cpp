@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/Md5.h"
+#include "tests/doubles/FakeHttpClient.h"
 
 namespace fs = std::filesystem;
 
