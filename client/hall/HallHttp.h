@@ -1,0 +1,44 @@
+#pragma once
+// What the hall windows share about the hall web server: the addresses of the `url` table, the
+// own player id as a query value, the replies' `code` and `msg`, and the failure texts.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Value.h"
+
+namespace hallhttp {
+
+// A pre-fetch (or a window's first fetch) that failed in transport.
+inline constexpr std::string_view FETCH_FAILED = "获取用户数据地址失败!";
+// A later request whose reply came back empty.
+inline constexpr std::string_view EMPTY_REPLY = "http返回登录参数错误！";
+inline constexpr std::string_view SERVER_FAILED = "获取服务器地址失败!";
+
+inline constexpr std::int64_t CODE_OK = 200;
+
+// The address under key in the `url` table of gameConfig; none (logged) when it has none.
+std::optional<std::string> endpoint(std::string_view key);
+// The own player id as it goes into a query, URL-encoded.
+std::string ownUid();
+// The own player id as a number, when it reads as one.
+std::optional<std::int64_t> ownUidNumber();
+// endpoint + "?" + key + "=" + own player id.
+std::optional<std::string> withUid(std::string_view endpointKey, std::string_view queryKey);
+
+// A configured format template with its text places ("%s") filled in order; places beyond the
+// values stay empty, values beyond the places are dropped.
+std::string fillPlaces(std::string_view format, const std::vector<std::string>& values);
+
+// A reply body as JSON; none when it is not JSON (an empty body included).
+std::optional<eng::Value> decode(std::string_view body);
+// The reply's `code` is 200 (a number or a text).
+bool codeOk(const eng::Value& reply);
+// The reply's `msg` when it is a text, else fallback.
+std::string msgOr(const eng::Value& reply, std::string_view fallback);
+// The reply's `msg` when it is a non-empty text.
+std::optional<std::string> msgOf(const eng::Value& reply);
+
+}  // namespace hallhttp
