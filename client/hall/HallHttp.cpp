@@ -65,4 +65,11 @@ std::optional<std::string> msgOf(const eng::Value& reply) {
     return msg.get<std::string>();
 }
 
+std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
+                                                              std::string_view second) {
+    auto reply = decode(body);
+    if (!reply || !codeOk(*reply)) return std::nullopt;
+    return std::pair{values::asText(values::field(*reply, first), ""), values::asText(values::field(*reply, second), "")};
+}
+
 }  // namespace hallhttp

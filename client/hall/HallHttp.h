@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Value.h"
@@ -40,5 +41,10 @@ bool codeOk(const eng::Value& reply);
 std::string msgOr(const eng::Value& reply, std::string_view fallback);
 // The reply's `msg` when it is a non-empty text.
 std::optional<std::string> msgOf(const eng::Value& reply);
+
+// Two texts of a code 200 reply (each empty when absent); none for a refusal or a body that is
+// not JSON. The contact windows read their accounts this way.
+std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
+                                                              std::string_view second);
 
 }  // namespace hallhttp

@@ -5,6 +5,8 @@
 
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
+#include "client/base/UIBase.h"
+#include "client/hall/HallHttp.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/displayUtils.h"
 #include "engine/action/CallFunc.h"
@@ -83,6 +85,21 @@ void copyThenOpenWechat(eng::Node* holder, const std::string& text) {
                                       eng::CallFunc::create([] { UtilsCall::Instance().openWchat(); }));
     open->setTag(kOpenWechatTag);
     holder->runAction(open);
+}
+
+void fetchTexts(UIBase& window, const std::string& urlKey, const std::string& first, const std::string& second,
+                std::function<void(const std::string& first, const std::string& second)> onTexts) {
+    auto url = hallhttp::endpoint(urlKey);
+    if (!url) return;
+    auto failed = [] { UiManager::Instance().showMsgTips("获取信息失败!"); };
+    window.sendGetHttp(
+        *url,
+        [first, second, failed, onTexts = std::move(onTexts)](const std::string& body) {
+            auto texts = hallhttp::textsOfOk(body, first, second);
+            if (!texts) failed();
+            else if (onTexts) onTexts(texts->first, texts->second);
+        },
+        [failed](const eng::HttpResponse&) { failed(); });
 }
 
 }  // namespace hallui

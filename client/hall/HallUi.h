@@ -13,6 +13,8 @@ class Text;
 class TextField;
 }  // namespace eng
 
+class UIBase;
+
 namespace hallui {
 
 // What a mirror label shows while its field is empty: the hint (the field's placeholder when
@@ -45,5 +47,11 @@ void copyText(const std::string& text);
 // second replaces the pending opening, and it ends with holder.
 void copyThenOpenWechat(eng::Node* holder, const std::string& text);
 inline constexpr float OPEN_WECHAT_DELAY = 1.0f;
+
+// The contact windows' fetch: a GET of the `url` address under urlKey through the window's own
+// sender; the two fields of a code 200 reply go to onTexts. Anything else toasts
+// "获取信息失败!".
+void fetchTexts(UIBase& window, const std::string& urlKey, const std::string& first, const std::string& second,
+                std::function<void(const std::string& first, const std::string& second)> onTexts);
 
 }  // namespace hallui
