@@ -25,6 +25,17 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
+// A reply that depends on the query: "<name>@<key>=<value>.json" wins over "<name>.json" when
+// the request has that key with that value (a profile by player id, a search by id).
+std::string HallWeb::replyFor(const std::string& name, const httplib::Request& req) const {
+    for (const auto& [key, value] : req.params) {
+        if (!isName(key) || !isName(value)) continue;
+        std::string body = _shared.readData("hall/replies/" + name + "@" + key + "=" + value + ".json");
+        if (!body.empty()) return body;
+    }
+    return _shared.readData("hall/replies/" + name + ".json");
+}
+
 HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
@@ -38,7 +49,7 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
         const std::string name = req.matches[1].str();
         _shared.record("web", req.path, queryOf(req));
         if (replyInMode(name, res)) return;
-        const std::string body = _shared.readData("hall/replies/" + name + ".json");
+        const std::string body = replyFor(name, req);
         if (body.empty()) {
             res.status = 404;
             json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});

@@ -24,6 +24,7 @@ public:
 private:
     // Writes the reply of the endpoint in its current mode; false when the mode is "ok".
     bool replyInMode(const std::string& endpoint, httplib::Response& res);
+    std::string replyFor(const std::string& name, const httplib::Request& req) const;
     void login(const httplib::Request& req, httplib::Response& res);
     void control(const httplib::Request& req, httplib::Response& res);
 
