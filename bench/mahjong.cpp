@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "client/mjgame/TileKind.h"
 #include "tests/unit/mjgame/MahjongCorpus.h"
 #include "tests/unit/mjgame/MahjongReference.h"
 
@@ -28,10 +29,11 @@ const std::vector<mjcorpus::Hand>& hands(int size, int wilds) {
     return v;
 }
 
+// Blocks of 64 codes hold the 3x, 1x and 2x suits and the honours.
 int codeOf(int kind, int copy) {
-    int face = kind > 40 ? kind - 41 : kind % 10 - 1;
-    int block = kind > 40 ? 3 : kind / 10 == 3 ? 0 : kind / 10 == 1 ? 1 : 2;
-    return block * 64 + 16 * copy + face;
+    if (TileKind::isHonour(kind)) return 3 * 64 + 16 * copy + kind - TileKind::kFirstHonour;
+    const int block = TileKind::suit(kind) == 3 ? 0 : TileKind::suit(kind);
+    return block * 64 + 16 * copy + TileKind::rank(kind) - 1;
 }
 
 const std::vector<MjValues>& ruleHands() {
@@ -39,7 +41,7 @@ const std::vector<MjValues>& ruleHands() {
         std::vector<MjValues> out;
         for (const auto& h : hands(14, 0)) {
             MjValues codes;
-            std::array<int, 48> seen{};
+            std::array<int, TileKind::kBound> seen{};
             for (int k : h.kinds) codes.emplace_back(codeOf(k, seen[k]++ % 4));
             out.push_back(std::move(codes));
         }

@@ -1,8 +1,7 @@
 #include "client/main.h"
 
-#include <charconv>
-
 #include "client/config.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -26,11 +25,8 @@ void writeVersionKeys(eng::UserDefault& store) {
 // A stored version that does not read as a number counts as older than the build, so a
 // damaged key leads to a clean reinstall instead of a client that never starts.
 bool olderThanBuild(const std::string& stored) {
-    double v = 0;
-    auto* end = stored.data() + stored.size();
-    auto r = std::from_chars(stored.data(), end, v);
-    if (r.ec != std::errc() || r.ptr != end) return true;
-    return v < config::GAME_BIG_VISION;
+    auto v = values::numberOf(stored);
+    return !v || *v < config::GAME_BIG_VISION;
 }
 
 }  // namespace

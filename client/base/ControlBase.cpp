@@ -2,7 +2,6 @@
 
 #include "client/app/manager/UiManager.h"
 #include "client/rcs/Utils.h"
-#include "engine/anim/ArmatureDataStore.h"
 
 eng::Node* ControlBase::addBtnEvt(eng::Node* button, std::function<void(const eng::Value& param)> callback,
                                   const eng::Value& param, const std::string& soundKey, bool pressScale) {
@@ -19,20 +18,12 @@ void ControlBase::hide() {
 
 std::shared_ptr<eng::Node> ControlBase::playAnimation(const std::shared_ptr<eng::Node>& node, const std::string& key,
                                                       const std::string& animation, float blend, bool loop) {
-    auto it = _armatureInfo.find(key);
-    if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
-    const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
-    auto& ui = UiManager::Instance();
-    return ui.playAnimation(node, ui.getArmatureName(file), animation, blend, loop);
+    auto name = UiManager::armatureOfKey(_armatureInfo, key);
+    return name ? UiManager::Instance().playAnimation(node, *name, animation, blend, loop) : nullptr;
 }
 
 std::shared_ptr<eng::Node> ControlBase::createAnimation(const std::shared_ptr<eng::Node>& node,
                                                         const std::string& key) {
-    auto it = _armatureInfo.find(key);
-    if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
-    const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
-    auto& ui = UiManager::Instance();
-    return ui.createAnimation(node, ui.getArmatureName(file));
+    auto name = UiManager::armatureOfKey(_armatureInfo, key);
+    return name ? UiManager::Instance().createAnimation(node, *name) : nullptr;
 }

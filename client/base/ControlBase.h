@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/ResEntry.h"
 #include "engine/platform/Value.h"
 #include "engine/scene/Node.h"
@@ -18,7 +19,7 @@ public:
     static std::shared_ptr<T> createControl(eng::Node* resNode, std::weak_ptr<void> useNode,
                                             const eng::Value& values = {}) {
         auto c = std::make_shared<T>();
-        c->_resNode = resNode ? std::weak_ptr<eng::Node>(resNode->shared_from_this()) : std::weak_ptr<eng::Node>();
+        c->_resNode = weakOf(resNode);
         c->_useNode = std::move(useNode);
         c->onCreate(resNode, values);
         return c;

@@ -6,11 +6,11 @@
 #include <cctype>
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/Utils.h"
 #include "client/rcs/displayUtils.h"
-#include "engine/anim/ArmatureDataStore.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
@@ -46,20 +46,19 @@ bool UIBase::hasHook(const std::string& methodName) const {
 }
 
 void UIBase::addCustomEvent() {
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    auto listener = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [weak](eng::EventCustom* e) {
-        auto self = std::static_pointer_cast<UIBase>(weak.lock());
-        const CustomEvt* evt = Utils::utils::customEvtOf(e);
-        if (!self || !evt) return;
-        if (evt->_cmd.isText()) {
-            auto it = self->_evtListeners.find(lower(evt->_cmd.text()) + "_evt_listener");
-            if (it != self->_evtListeners.end() && it->second) {
-                auto fn = it->second;  // the listener may replace its own registration
-                fn(evt->_usedata);
+    auto listener = eng::EventListenerCustom::create(
+        std::string(CMD::CUSTOM), weakCall(this, [](UIBase& self, eng::EventCustom* e) {
+            const CustomEvt* evt = Utils::utils::customEvtOf(e);
+            if (!evt) return;
+            if (evt->_cmd.isText()) {
+                auto it = self._evtListeners.find(lower(evt->_cmd.text()) + "_evt_listener");
+                if (it != self._evtListeners.end() && it->second) {
+                    auto fn = it->second;  // the listener may replace its own registration
+                    fn(evt->_usedata);
+                }
             }
-        }
-        self->onCoustomEvt(evt->_cmd, evt->_usedata);
-    });
+            self.onCoustomEvt(evt->_cmd, evt->_usedata);
+        }));
     eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -97,49 +96,36 @@ bool UIBase::addBtnEvtEx(eng::Node* button, const eng::Value& extra) {
     if (!button) return false;
     auto it = _btnCallbacks.find(button->getName() + "_btn_callback");
     if (it == _btnCallbacks.end()) return false;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     std::weak_ptr<eng::Node> weakBtn = button->weak_from_this();
     std::string key = it->first;
-    Utils::utils::addBtnEvt(button, [weak, weakBtn, key, extra](const eng::Value&) {
-        auto self = std::static_pointer_cast<UIBase>(weak.lock());
-        auto btn = weakBtn.lock();
-        if (!self) return;
-        auto found = self->_btnCallbacks.find(key);
-        if (found != self->_btnCallbacks.end() && found->second) found->second(btn.get(), extra);
-    });
+    Utils::utils::addBtnEvt(button, weakCall(this, [weakBtn, key, extra](UIBase& self) {
+                                auto btn = weakBtn.lock();
+                                auto found = self._btnCallbacks.find(key);
+                                if (found != self._btnCallbacks.end() && found->second) found->second(btn.get(), extra);
+                            }));
     return true;
 }
 
+namespace {
+// The answer of a window's request, for as long as the window is on screen.
+eng::HttpCallback windowAnswer(UIBase* window, HttpOkFn ok, HttpFailFn fail) {
+    return weakCall(window, [ok = std::move(ok), fail = std::move(fail)](UIBase& self, const eng::HttpResponse& r) {
+        if (self._isExit) return;  // the window has gone: its answer is dropped
+        if (r.succeeded()) {
+            if (ok) ok(r.body);
+        } else if (fail) {
+            fail(r);
+        }
+    });
+}
+}  // namespace
+
 void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::HttpClient::instance().get(
-        url,
-        [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
-            auto self = std::static_pointer_cast<UIBase>(weak.lock());
-            if (!self || self->_isExit) return;  // the window has gone: its answer is dropped
-            if (r.succeeded()) {
-                if (ok) ok(r.body);
-            } else if (fail) {
-                fail(r);
-            }
-        },
-        weak);
+    eng::HttpClient::instance().get(url, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this());
 }
 
 void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, const std::string& body) {
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::HttpClient::instance().post(
-        url, body,
-        [weak, ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
-            auto self = std::static_pointer_cast<UIBase>(weak.lock());
-            if (!self || self->_isExit) return;
-            if (r.succeeded()) {
-                if (ok) ok(r.body);
-            } else if (fail) {
-                fail(r);
-            }
-        },
-        weak);
+    eng::HttpClient::instance().post(url, body, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this());
 }
 
 SendFn UIBase::getSendFn() {
@@ -198,24 +184,17 @@ ChildTable& UIBase::seeChildByAll(eng::Node* node, ChildTable& table, bool recur
 std::shared_ptr<eng::Node> UIBase::playAnimation(const std::shared_ptr<eng::Node>& node, const std::string& key,
                                                  const std::string& animation, float blend, bool loop,
                                                  std::optional<float> speed) {
-    auto it = _armatureInfo.find(key);
-    if (it == _armatureInfo.end() || it->second.empty()) {
+    auto name = UiManager::armatureOfKey(_armatureInfo, key);
+    if (!name) {
         eng::log::warn("=========== playAnimation: no animation under the key " + key);
         return nullptr;
     }
-    const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
-    auto& ui = UiManager::Instance();
-    return ui.playAnimation(node, ui.getArmatureName(file), animation, blend, loop, speed);
+    return UiManager::Instance().playAnimation(node, *name, animation, blend, loop, speed);
 }
 
 std::shared_ptr<eng::Node> UIBase::createAnimation(const std::shared_ptr<eng::Node>& node, const std::string& key) {
-    auto it = _armatureInfo.find(key);
-    if (it == _armatureInfo.end() || it->second.empty()) return nullptr;
-    const std::string& file = it->second.front().keyName;
-    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
-    auto& ui = UiManager::Instance();
-    return ui.createAnimation(node, ui.getArmatureName(file));
+    auto name = UiManager::armatureOfKey(_armatureInfo, key);
+    return name ? UiManager::Instance().createAnimation(node, *name) : nullptr;
 }
 
 void UIBase::onEnter() { ViewBase::onEnter(); }

@@ -31,9 +31,9 @@ void ClubInit::install(std::shared_ptr<ClubInterface> club, std::shared_ptr<Club
             auto* data = ClubData::getInstance();
             return data ? data->getClubInfoById(clubId).value_or(eng::Value()) : eng::Value();
         };
-        UiManager::Instance().setClubPack(std::move(hooks));
+        UiManager::Instance().hooks.clubPack = std::move(hooks);
     } else {
-        UiManager::Instance().setClubPack(std::nullopt);
+        UiManager::Instance().hooks.clubPack.reset();
     }
 }
 

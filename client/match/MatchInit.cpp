@@ -32,7 +32,7 @@ void MatchInit::install(std::shared_ptr<MatchInit> init, std::shared_ptr<MatchDa
     MatchData::setInstance(std::move(data));
     MatchSocket::setInstance(std::move(socket));
     if (!Instance() || !MatchData::getInstance() || !MatchSocket::Instance()) {
-        UiManager::Instance().setMatchPack(std::nullopt);
+        UiManager::Instance().hooks.matchPack.reset();
         return;
     }
     // The hub's view of the pack; it passes every event on after its own handling.
@@ -45,7 +45,7 @@ void MatchInit::install(std::shared_ptr<MatchInit> init, std::shared_ptr<MatchDa
         if (auto* socket = MatchSocket::Instance()) socket->jionMatch(matchId);
     };
     hooks.recvMsg = [](const Command& cmd, const EventData& data) { MatchSocket::passOn(cmd, data); };
-    UiManager::Instance().setMatchPack(std::move(hooks));
+    UiManager::Instance().hooks.matchPack = std::move(hooks);
 }
 
 void MatchInit::reset() { install(nullptr, nullptr, nullptr); }

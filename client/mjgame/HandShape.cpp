@@ -198,7 +198,7 @@ constexpr std::array<KindUnit, 64> kKindUnits = [] {
             u.b = kNotATile;
             continue;
         }
-        const int part = idx < 27 ? idx / 9 : 3, rank = idx < 27 ? idx % 9 : idx - 27;
+        const int part = HandShape::partOf(idx), rank = HandShape::rankOf(idx);
         const std::uint64_t one = std::uint64_t{1} << (HandShape::kBits * rank);
         if (part == 0) u.a = one;
         if (part == 3) u.a = one << kHonourShift;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "client/mjgame/MjTypes.h"
+#include "client/mjgame/TileKind.h"
 
 // Least number of wild tiles that turn one part into melds only, and into melds plus the one
 // pair; and, per rank of the part, whether one more tile of that rank lowers each need by one
@@ -24,49 +25,50 @@ struct PartInfo {
 };
 
 class HandShape {
-    static constexpr std::array<std::int8_t, 48> kIndexOfKind = [] {
-        std::array<std::int8_t, 48> t{};
-        for (int k = 0; k < 48; ++k) {
-            int idx = -1;
-            if (k >= 11 && k <= 39 && k % 10 != 0) idx = (k / 10 - 1) * 9 + k % 10 - 1;
-            if (k >= 41 && k <= 47) idx = 27 + k - 41;
-            t[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(idx);
+    // Indexes follow the ascending kinds, so the kind at an index is TileKind::kAll's.
+    static constexpr std::array<std::int8_t, TileKind::kBound> kIndexOfKind = [] {
+        std::array<std::int8_t, TileKind::kBound> t{};
+        t.fill(-1);
+        for (std::size_t i = 0; i < TileKind::kAll.size(); ++i)
+            t[static_cast<std::size_t>(TileKind::kAll[i])] = static_cast<std::int8_t>(i);
+        return t;
+    }();
+
+    static constexpr std::array<std::uint8_t, TileKind::kCount> kKindAt = [] {
+        std::array<std::uint8_t, TileKind::kCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>(TileKind::kAll[i]);
+        return t;
+    }();
+    // Parts 0-2 are the suits, 3 the honours; ranks count from 0 inside a part.
+    static constexpr std::array<std::uint8_t, TileKind::kCount> kPartOf = [] {
+        std::array<std::uint8_t, TileKind::kCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<std::uint8_t>(TileKind::suit(TileKind::kAll[i]) - 1);
+        return t;
+    }();
+    static constexpr std::array<std::uint8_t, TileKind::kCount> kRankOf = [] {
+        std::array<std::uint8_t, TileKind::kCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const int kind = TileKind::kAll[i];
+            t[i] = static_cast<std::uint8_t>(TileKind::isHonour(kind) ? kind - TileKind::kFirstHonour
+                                                                      : TileKind::rank(kind) - 1);
         }
         return t;
     }();
 
-    static constexpr std::array<std::uint8_t, 34> kKindAt = [] {
-        std::array<std::uint8_t, 34> t{};
-        for (int i = 0; i < 34; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? (i / 9 + 1) * 10 + i % 9 + 1
-                                                                              : 41 + i - 27);
-        return t;
-    }();
-    static constexpr std::array<std::uint8_t, 34> kPartOf = [] {
-        std::array<std::uint8_t, 34> t{};
-        for (int i = 0; i < 34; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i / 9 : 3);
-        return t;
-    }();
-    static constexpr std::array<std::uint8_t, 34> kRankOf = [] {
-        std::array<std::uint8_t, 34> t{};
-        for (int i = 0; i < 34; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 27 ? i % 9 : i - 27);
-        return t;
-    }();
-
 public:
-    static constexpr int kKinds = 34;
+    static constexpr int kKinds = TileKind::kCount;
     static constexpr int kParts = 4;  // 1x, 2x, 3x suits, honours
     // A part's key holds its counts, 4 bits per rank from the lowest; a count is at most 6.
     static constexpr int kBits = 4;
 
     // 0-33, -1 for anything that is not a tile kind.
     static constexpr int indexOf(int kind) {
-        return kind >= 0 && kind < 48 ? kIndexOfKind[static_cast<std::size_t>(kind)] : -1;
+        return kind >= 0 && kind < TileKind::kBound ? kIndexOfKind[static_cast<std::size_t>(kind)] : -1;
     }
-    static int kindAt(int index) { return kKindAt[static_cast<std::size_t>(index)]; }
-    static int partOf(int index) { return kPartOf[static_cast<std::size_t>(index)]; }
-    static int rankOf(int index) { return kRankOf[static_cast<std::size_t>(index)]; }
+    static constexpr int kindAt(int index) { return kKindAt[static_cast<std::size_t>(index)]; }
+    static constexpr int partOf(int index) { return kPartOf[static_cast<std::size_t>(index)]; }
+    static constexpr int rankOf(int index) { return kRankOf[static_cast<std::size_t>(index)]; }
 
     // Kinds split into counts and wild tiles (kinds listed in ghostKinds). Empty when a value
     // is not a tile kind or a kind is held more than maxCount times (at most 6).

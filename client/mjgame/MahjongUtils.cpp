@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/mjgame/MjNodeFace.h"
+#include "client/mjgame/TileKind.h"
 
 MahjongUtils mahjongUtils;
 
@@ -17,6 +18,17 @@ void sortByFaceDescending(MjTiles& codes) {
 
 bool contains(const MjTiles& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
+// The suit lists of a grouping: 1x, 2x, 3x, or the other list for anything else.
+template <class Groups>
+MjTiles& suitList(Groups& g, MjTiles& other, int kind) {
+    switch (TileKind::suit(kind)) {
+        case 1: return g.suit1;
+        case 2: return g.suit2;
+        case 3: return g.suit3;
+        default: return other;
+    }
+}
+
 // Groups of the wild-tile display orders.
 struct DisplayGroups {
     MjTiles suit1, suit2, suit3, honours, wild, red;
@@ -26,18 +38,9 @@ DisplayGroups groupForDisplay(const MahjongUtils& mj, const MjTiles& codes, cons
     DisplayGroups g;
     for (int code : codes) {
         int kind = mj.changeTileNum(code);
-        if (contains(ghostKinds, kind)) {
-            g.wild.push_back(code);
-        } else if (redApart && kind == 45) {
-            g.red.push_back(code);
-        } else {
-            switch (kind / 10) {
-                case 1: g.suit1.push_back(code); break;
-                case 2: g.suit2.push_back(code); break;
-                case 3: g.suit3.push_back(code); break;
-                default: g.honours.push_back(code); break;
-            }
-        }
+        if (TileKind::isWild(kind, ghostKinds)) g.wild.push_back(code);
+        else if (redApart && kind == TileKind::kRedDragon) g.red.push_back(code);
+        else suitList(g, g.honours, kind).push_back(code);
     }
     sortByFaceDescending(g.suit1);
     sortByFaceDescending(g.suit2);
@@ -59,12 +62,17 @@ MahjongUtils::MahjongUtils() : _cardStore(TileCounts::kinds()) {}
 
 int MahjongUtils::changeTileNum(int code) const {
     if (code < 0 || code > 248) return code;
+    // Blocks of 64 codes hold the 3x, 1x and 2x suits and the honours; the face index counts
+    // from rank 1, or from the first honour.
     int face = code % 16;
     switch (code / 64) {
-        case 0: return face + 31;
-        case 1: return face + 11;
-        case 2: return face + 21;
-        default: return face < 7 ? face + 41 : code;
+        case 0: return TileKind::of(3, 1) + face;
+        case 1: return TileKind::of(1, 1) + face;
+        case 2: return TileKind::of(2, 1) + face;
+        default: {
+            const int honour = TileKind::kFirstHonour + face;
+            return TileKind::isHonour(honour) ? honour : code;
+        }
     }
 }
 
@@ -130,19 +138,13 @@ void MahjongUtils::sortCardHasGhost(MjTiles& out, const MjTiles& codes, const Mj
 
 void MahjongUtils::sortCardHZAsLai(MjTiles& out, const MjTiles& codes, const MjTiles& ghostKinds) const {
     // Without a wild kind to stand for, red dragons stay honours as in sortCardHasGhost.
-    if (ghostKinds.empty() || !TileCounts::isKind(ghostKinds.back())) {
+    if (ghostKinds.empty() || !TileKind::isKind(ghostKinds.back())) {
         sortCardHasGhost(out, codes, ghostKinds);
         return;
     }
     DisplayGroups g = groupForDisplay(*this, codes, ghostKinds, true);
     int ghost = ghostKinds.back();
-    MjTiles* target = nullptr;
-    switch (ghost / 10) {
-        case 1: target = &g.suit1; break;
-        case 2: target = &g.suit2; break;
-        case 3: target = &g.suit3; break;
-        default: target = &g.honours; break;
-    }
+    MjTiles* target = &suitList(g, g.honours, ghost);
     auto kindAt = [&](std::size_t i) { return changeTileNum((*target)[i]); };
     std::size_t pos = 0;
     if (target->empty() || kindAt(0) <= ghost) {
@@ -159,7 +161,7 @@ void MahjongUtils::sortCardHZAsLai(MjTiles& out, const MjTiles& codes, const MjT
 void MahjongUtils::setTileSprite(MjFaceTarget& node, int code) const {
     // A value that is no tile (-1 for none) leaves the face as it was.
     int kind = changeTileNum(code);
-    if (code < 0 || !TileCounts::isKind(kind)) return;
+    if (code < 0 || !TileKind::isKind(kind)) return;
     setTileSpriteWithNum(node, kind);
 }
 
@@ -195,16 +197,8 @@ TileGroups MahjongUtils::decomposeTiles(const MjTiles& tiles, const MjTiles& gho
     TileGroups g;
     for (int v : tiles) {
         int kind = isKind ? v : changeTileNum(v);
-        if (contains(ghostKinds, kind)) {
-            g.wild.push_back(kind);
-            continue;
-        }
-        switch (kind / 10) {
-            case 1: g.suit1.push_back(kind); break;
-            case 2: g.suit2.push_back(kind); break;
-            case 3: g.suit3.push_back(kind); break;
-            default: g.other.push_back(kind); break;
-        }
+        if (TileKind::isWild(kind, ghostKinds)) g.wild.push_back(kind);
+        else suitList(g, g.other, kind).push_back(kind);
     }
     for (MjTiles* part : {&g.suit1, &g.suit2, &g.suit3, &g.other}) std::sort(part->begin(), part->end());
     return g;
@@ -214,16 +208,8 @@ TileGroups MahjongUtils::decomposeTilesValue(const MjTiles& codes, const MjTiles
     TileGroups g;
     for (int code : codes) {
         int kind = changeTileNum(code);
-        if (contains(ghostKinds, kind)) {
-            g.wild.push_back(code);
-            continue;
-        }
-        switch (kind / 10) {
-            case 1: g.suit1.push_back(code); break;
-            case 2: g.suit2.push_back(code); break;
-            case 3: g.suit3.push_back(code); break;
-            default: g.other.push_back(code); break;
-        }
+        if (TileKind::isWild(kind, ghostKinds)) g.wild.push_back(code);
+        else suitList(g, g.other, kind).push_back(code);
     }
     for (MjTiles* part : {&g.suit1, &g.suit2, &g.suit3, &g.other}) sortByFaceDescending(*part);
     return g;
@@ -236,7 +222,7 @@ std::optional<IncludedHand> MahjongUtils::decomposeTilesToInclude(const MjValues
         if (!v.value()) return std::nullopt;
         int kind = changeTileNum(*v.value());
         // Every hand tile is counted, so it has to be a tile in use.
-        if (*v.value() < 0 || !TileCounts::isKind(kind)) return std::nullopt;
+        if (*v.value() < 0 || !TileKind::isKind(kind)) return std::nullopt;
         r.hand.push_back(kind);
     }
     for (const MjValues& meld : melds) {

@@ -3,8 +3,8 @@
 // order, tile faces, the waiting-tile search and the regional rule sets. One global object,
 // mahjongUtils; its only state is the candidate list.
 //
-// Codes are what the server and the nodes carry (0-248, -1 for none); kinds are faces:
-// 11-19, 21-29, 31-39 for the three suits, 41-44 winds, 45-47 dragons.
+// Codes are what the server and the nodes carry (0-248, -1 for none); kinds are faces, read
+// through TileKind.
 #include <string>
 #include <vector>
 
@@ -57,7 +57,8 @@ public:
 
     // --- waiting-tile search --------------------------------------------------------------
 
-    // Waits of a hand of 13 (10, 7, 4, 1) tiles; rule 2 allows seven pairs, 3 thirteen orphans.
+    // Waits of a hand of 13 (10, 7, 4, 1) tiles; the rules TingRule::SevenPairs and
+    // TingRule::ThirteenOrphans allow those hands.
     // A hand of another size, a value that is not a tile or a kind held five times: no wait.
     virtual MjTiles getTingCards(const MjTiles& hand, const MjTiles& ghostKinds, const MjTiles& rules,
                                  bool isKind) const;

@@ -5,38 +5,42 @@
 #include <optional>
 
 #include "client/mjgame/MahjongUtils.h"
+#include "client/mjgame/TileKind.h"
 
 namespace {
 
 const MjTiles kNoGhosts{};
-const MjTiles kSevenPairsRule{2};
-const MjTiles k258{12, 15, 18, 22, 25, 28, 32, 35, 38};
+const MjTiles kSevenPairsRule{TingRule::SevenPairs};
+// Ranks 2, 5 and 8 of each suit, suit by suit.
+const MjTiles k258 = [] {
+    MjTiles v;
+    for (int suit = 1; suit <= 3; ++suit)
+        for (int rank : {2, 5, 8}) v.push_back(TileKind::of(suit, rank));
+    return v;
+}();
 
-bool isSuitedTerminal(int kind) { return kind < 40 && (kind % 10 == 1 || kind % 10 == 9); }
 bool ends258(int kind) {
-    int d = kind % 10;
+    int d = TileKind::rank(kind);
     return d == 2 || d == 5 || d == 8;
 }
 // A meld whose first two values differ; a one-tile meld has no second value to match.
 bool isChowMeld(const MjTiles& meld) { return meld.size() < 2 || meld[0] != meld[1]; }
 
-// Suits present, grouped as decomposeTiles groups kinds (kind / 10 of 1, 2 or 3).
+// Suits present, grouped as decomposeTiles groups kinds.
 int suitsHeld(const MjTiles& hand, const MjTiles& meldTiles) {
     unsigned bits = 0;
     for (const MjTiles* list : {&hand, &meldTiles})
-        for (int k : *list) {
-            int suit = k / 10;
-            if (suit >= 1 && suit <= 3) bits |= 1u << suit;
-        }
+        for (int k : *list)
+            if (TileKind::inSuits(k)) bits |= 1u << TileKind::suit(k);
     return int((bits >> 1) & 1) + int((bits >> 2) & 1) + int((bits >> 3) & 1);
 }
 
 // Counts per kind for the counting forms of the pair and triple strips; empty when a value
 // lies outside the kinds.
-std::optional<std::array<std::uint8_t, 48>> countsOf(const MjTiles& kinds) {
-    std::array<std::uint8_t, 48> c{};
+std::optional<std::array<std::uint8_t, TileKind::kBound>> countsOf(const MjTiles& kinds) {
+    std::array<std::uint8_t, TileKind::kBound> c{};
     for (int k : kinds) {
-        if (k < 0 || k >= 48) return std::nullopt;
+        if (k < 0 || k >= TileKind::kBound) return std::nullopt;
         ++c[static_cast<std::size_t>(k)];
     }
     return c;
@@ -118,7 +122,7 @@ bool MahjongUtils::checkYtl(const MjTiles& suit1, const MjTiles& suit2, const Mj
     }
     if (!nine || !three || !two) return false;
     for (int i = 0; i < 9; ++i)
-        if ((*nine)[i] % 10 != i + 1) return false;
+        if (TileKind::rank((*nine)[i]) != i + 1) return false;
     MjTiles copy = *three;
     if (!whileSelect(copy)) return false;
     return (*two)[0] == (*two)[1];
@@ -127,11 +131,11 @@ bool MahjongUtils::checkYtl(const MjTiles& suit1, const MjTiles& suit2, const Mj
 bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTiles>& melds, const MjTiles& meldTiles,
                                    const TileCounts& counts) const {
     // A terminal or honour somewhere.
-    bool terminal = std::any_of(hand.begin(), hand.end(), isSuitedTerminal) ||
-                    std::any_of(meldTiles.begin(), meldTiles.end(), isSuitedTerminal);
-    for (int k = 41; !terminal && k <= 47; ++k) terminal = counts.get(k) >= 2;
+    bool terminal = std::any_of(hand.begin(), hand.end(), TileKind::isTerminal) ||
+                    std::any_of(meldTiles.begin(), meldTiles.end(), TileKind::isTerminal);
+    for (int k = TileKind::kFirstHonour; !terminal && k <= TileKind::kLastHonour; ++k) terminal = counts.get(k) >= 2;
     if (!terminal)
-        terminal = std::any_of(meldTiles.begin(), meldTiles.end(), [](int k) { return k / 10 < 1 || k / 10 > 3; });
+        terminal = std::any_of(meldTiles.begin(), meldTiles.end(), [](int k) { return !TileKind::inSuits(k); });
     if (!terminal) return false;
 
     int suits = suitsHeld(hand, meldTiles);
@@ -147,10 +151,10 @@ bool MahjongUtils::checkTilesIndex(const MjTiles& hand, const std::vector<MjTile
         std::sort(rest.begin(), rest.end());
         if (whileSelect(rest)) return true;
     }
-    for (int k = 45; k <= 47; ++k)
+    for (int k : TileKind::kDragons)
         if (counts.get(k) >= 2) return true;
     for (const MjTiles& m : melds)
-        if (m.size() >= 2 && m[0] >= 41 && m[1] != m[0]) return true;
+        if (m.size() >= 2 && m[0] >= TileKind::kFirstHonour && m[1] != m[0]) return true;
     return sevenPairsOf(*this, hand);
 }
 
@@ -229,10 +233,12 @@ std::vector<BaoTingOption> MahjongUtils::checkYBMJIsNeedTing(const MjValues& han
     std::vector<MjTiles> groups;
     for (int k : TileCounts::kinds())
         if (inc->tileCounts.get(k) == 4) groups.push_back({k, k, k, k});
-    groups.push_back({41, 42, 43, 44});
-    groups.push_back({45, 46, 47, 45});
-    groups.push_back({45, 46, 47, 46});
-    groups.push_back({45, 46, 47, 47});
+    // The special melds: the four winds, the three dragons with a fourth dragon.
+    groups.emplace_back(TileKind::kWinds.begin(), TileKind::kWinds.end());
+    for (int fourth : TileKind::kDragons) {
+        groups.emplace_back(TileKind::kDragons.begin(), TileKind::kDragons.end());
+        groups.back().push_back(fourth);
+    }
     for (const MjTiles& group : groups) {
         auto kept = checkYBMJDelIsBaoTing(group, inc->hand, inc->melds, inc->meldTiles, inc->tileCounts);
         if (!kept.empty()) options.push_back({group, std::move(kept)});
@@ -267,7 +273,8 @@ MjTiles MahjongUtils::check258Ting(const MjTiles& waits, const MjTiles& hand, co
             continue;
         }
         if (chowMeld) continue;
-        const std::array<std::pair<const MjTiles*, int>, 3> suits{{{&g.suit1, 10}, {&g.suit2, 20}, {&g.suit3, 30}}};
+        const std::array<std::pair<const MjTiles*, int>, 3> suits{
+            {{&g.suit1, TileKind::of(1, 0)}, {&g.suit2, TileKind::of(2, 0)}, {&g.suit3, TileKind::of(3, 0)}}};
         for (const auto& [list, base] : suits) {
             if (list->size() % 3 == 2 && del258CanHu(*list, base)) {
                 kept.push_back(t);
@@ -328,7 +335,7 @@ enum class WaitFilter { None, Edge, Closed };
 WaitFilter czmjFilter(const std::vector<MjTiles>& melds) {
     int markers = 0, chows = 0;
     for (const MjTiles& m : melds) {
-        if (m.front() == 1000) ++markers;
+        if (m.front() == kMarkerMeld) ++markers;
         else if (isChowMeld(m)) ++chows;
     }
     if (markers == 2 && chows == 0) return WaitFilter::Edge;
@@ -383,8 +390,8 @@ MjTiles MahjongUtils::czmjBianTing(const MjTiles& waits, const MjTiles& hand) co
     MjTiles kept;
     for (int t : waits) {
         std::optional<MjTiles> rest;
-        if (t % 10 == 3) rest = withoutBoth(*this, hand, t - 1, t - 2);
-        else if (t % 10 == 7) rest = withoutBoth(*this, hand, t + 1, t + 2);
+        if (TileKind::rank(t) == 3) rest = withoutBoth(*this, hand, t - 1, t - 2);
+        else if (TileKind::rank(t) == 7) rest = withoutBoth(*this, hand, t + 1, t + 2);
         if (rest && whileSelect(*rest)) kept.push_back(t);
     }
     return kept;

@@ -7,10 +7,21 @@
 
 #include "client/mjgame/HandShape.h"
 #include "client/mjgame/MahjongUtils.h"
+#include "client/mjgame/TileKind.h"
 
 namespace {
 
-constexpr std::array<int, 13> kOrphans{11, 19, 21, 29, 31, 39, 41, 42, 43, 44, 45, 46, 47};
+// The terminals of the three suits, then the honours.
+constexpr std::array<int, 13> kOrphans = [] {
+    std::array<int, 13> o{};
+    std::size_t at = 0;
+    for (int suit = 1; suit <= 3; ++suit) {
+        o[at++] = TileKind::of(suit, 1);
+        o[at++] = TileKind::of(suit, 9);
+    }
+    for (int k = TileKind::kFirstHonour; k <= TileKind::kLastHonour; ++k) o[at++] = k;
+    return o;
+}();
 
 // A plain loop: rule lists hold one or two values, too few for std::find's unrolling to pay.
 bool hasRule(const MjTiles& rules, int rule) {
@@ -23,17 +34,18 @@ bool hasRule(const MjTiles& rules, int rule) {
 // receives each new candidate at its front.
 MjTiles addCandidates(const MjTiles& group) {
     MjTiles order;
-    std::array<bool, 48> seen{};
+    std::array<bool, TileKind::kBound> seen{};
     auto put = [&](int k) {
-        if (k >= 0 && k < 48 ? !seen[k] : std::find(order.begin(), order.end(), k) == order.end()) {
-            if (k >= 0 && k < 48) seen[k] = true;
+        const bool tracked = k >= 0 && k < TileKind::kBound;
+        if (tracked ? !seen[k] : std::find(order.begin(), order.end(), k) == order.end()) {
+            if (tracked) seen[k] = true;
             order.push_back(k);
         }
     };
     for (int t : group) {
         put(t);
-        if (t <= 40) {
-            int rank = t % 10;
+        if (t < TileKind::kFirstHonour) {
+            int rank = TileKind::rank(t);
             if (rank == 1) {
                 put(t + 1);
             } else if (rank == 9) {
@@ -329,8 +341,9 @@ MjTiles MahjongUtils::getTingCards(const MjTiles& hand, const MjTiles& ghostKind
     const auto shape = shapeOf(*this, hand, ghostKinds, isKind);
     if (!shape) return {};
     return tingOfShape(
-        *shape, [&shape] { return infosOf(*shape); }, static_cast<int>(hand.size()), hasRule(rules, 2),
-        hasRule(rules, 3), _cardStore, _cardStoreIsAllKinds);
+        *shape, [&shape] { return infosOf(*shape); }, static_cast<int>(hand.size()),
+        hasRule(rules, TingRule::SevenPairs), hasRule(rules, TingRule::ThirteenOrphans), _cardStore,
+        _cardStoreIsAllKinds);
 }
 
 std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const MjTiles& ghostKinds,
@@ -339,7 +352,7 @@ std::vector<BetCanTing> MahjongUtils::getBetTingTiles(const MjTiles& hand, const
     const auto found = shapeOf(*this, hand, ghostKinds, isKind);
     if (!found) return {};
     const HandShape& shape = *found;
-    const bool seven = hasRule(rules, 2), orphans = hasRule(rules, 3);
+    const bool seven = hasRule(rules, TingRule::SevenPairs), orphans = hasRule(rules, TingRule::ThirteenOrphans);
     const int size = static_cast<int>(hand.size()) - 1;
     const PartInfos info = infosOf(shape);
     std::uint64_t ghosts = 0;
@@ -392,7 +405,7 @@ std::pair<int, int> nearPairs(const MjTiles& list, int n) {
     for (int i = 0; i < limit; ++i) {
         if (!present[i] || i + 1 >= static_cast<int>(list.size()) || !present[i + 1]) continue;
         int a = list[i], b = list[i + 1];
-        bool near = a > 40 ? b == a : (b - a < 3 && a / 10 == b / 10);
+        bool near = a >= TileKind::kFirstHonour ? b == a : (b - a < 3 && TileKind::suit(a) == TileKind::suit(b));
         if (near) {
             ++pairs;
             present[i] = present[i + 1] = false;

@@ -8,6 +8,15 @@
 
 using MjTiles = std::vector<int>;
 
+// Numbers of the ting rule list that the wait search reads; it ignores any other.
+namespace TingRule {
+inline constexpr int SevenPairs = 2;
+inline constexpr int ThirteenOrphans = 3;
+}  // namespace TingRule
+
+// First value of a marker meld; the code conversion passes it unchanged.
+inline constexpr int kMarkerMeld = 1000;
+
 // A hand split by suit: kinds (or codes) of the 1x, 2x and 3x suits, the rest, the wild tiles.
 struct TileGroups {
     MjTiles suit1, suit2, suit3, other, wild;
@@ -38,7 +47,7 @@ struct BaoTingOption {
 // A hand with its melds, as the rule sets read it.
 struct IncludedHand {
     MjTiles hand;                // kinds, ascending
-    std::vector<MjTiles> melds;  // kinds per meld, the marker 1000 kept
+    std::vector<MjTiles> melds;  // kinds per meld, kMarkerMeld kept
     MjTiles meldTiles;           // every meld kind, flat
     TileCounts tileCounts;       // hand only
     bool operator==(const IncludedHand&) const = default;

@@ -1,13 +1,7 @@
 #include "client/mjgame/TileCounts.h"
 
 const std::vector<int>& TileCounts::kinds() {
-    static const std::vector<int> all = [] {
-        std::vector<int> v;
-        for (int suit = 1; suit <= 3; ++suit)
-            for (int rank = 1; rank <= 9; ++rank) v.push_back(suit * 10 + rank);
-        for (int k = 41; k <= 47; ++k) v.push_back(k);
-        return v;
-    }();
+    static const std::vector<int> all(TileKind::kAll.begin(), TileKind::kAll.end());
     return all;
 }
 
@@ -18,7 +12,7 @@ std::optional<int> TileCounts::kindOfKey(std::string_view key) {
     char a = key[2], b = key[3];
     if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
     int kind = (a - '0') * 10 + (b - '0');
-    if (key.size() != 4 || !isKind(kind)) return std::nullopt;
+    if (key.size() != 4 || !TileKind::isKind(kind)) return std::nullopt;
     return kind;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "client/base/WeakCall.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -73,18 +74,12 @@ void ScratchLayer::setScratchSize(float radius, std::vector<double> shares, bool
 
     if (_listener) director.getEventDispatcher().removeEventListener(_listener);
     _listener = eng::EventListenerTouchOneByOne::create();
-    std::weak_ptr<ScratchLayer> weak = std::static_pointer_cast<ScratchLayer>(shared_from_this());
-    _listener->onTouchBegan = [weak](eng::Touch*, eng::Event*) {
-        auto self = weak.lock();
-        return self && !self->_scratchOver;
-    };
-    _listener->onTouchMoved = [weak](eng::Touch* touch, eng::Event*) {
-        if (auto self = weak.lock()) self->scratchAt(touch->getLocation());
-    };
-    _listener->onTouchEnded = [weak](eng::Touch*, eng::Event*) {
-        auto self = weak.lock();
-        if (self && self->_checkOnEnd && !self->_scratchOver) self->getPercents(true);
-    };
+    _listener->onTouchBegan = weakCall(this, [](ScratchLayer& self) { return !self._scratchOver; });
+    _listener->onTouchMoved = weakCall(
+        this, [](ScratchLayer& self, eng::Touch* touch, eng::Event*) { self.scratchAt(touch->getLocation()); });
+    _listener->onTouchEnded = weakCall(this, [](ScratchLayer& self) {
+        if (self._checkOnEnd && !self._scratchOver) self.getPercents(true);
+    });
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(_listener, this);
 }
 

@@ -36,8 +36,8 @@ void sendHpptRequest(const std::string& url, HttpOkFn ok = {}, HttpFailFn fail =
 // POST of body; ok(reply) for 200..206, fail() otherwise.
 void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body);
 // GET through sendFn(caller, ...) when given, else sendHpptRequest. A JSON reply whose
-// `success` is true goes to ok; otherwise, with showError, its `msg` (when a text) is a toast.
-// A body that is not JSON counts as a failed reply.
+// `success` is true (values::asBool) goes to ok; otherwise, with showError, its `msg` (when it
+// reads as a text) is a toast. A body that is not JSON counts as a failed reply.
 void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,
                        bool showError, const SendFn& sendFn = {}, UIBase* caller = nullptr);
 
@@ -62,6 +62,11 @@ void addClickEvt(eng::Node* widget, const eng::Value& data,
 // the label's number by one (clamped to min and max) or toasts "非法字符" when it is not one.
 void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::function<void()> onChange = {},
                 std::optional<double> min = std::nullopt, std::optional<double> max = std::nullopt);
+// The text a label-like node shows (Text, TextAtlas, Label, TextField and EditBox); "" for any
+// other node or none.
+std::string getLabelText(const eng::Node* label);
+// Shows text on a label-like node; false when the node shows no text (or is none).
+bool setLabelText(eng::Node* label, const std::string& text);
 // A row widget of size, with the layout file's node at its centre when one is given.
 struct ListViewNode {
     std::shared_ptr<eng::Node> widget;

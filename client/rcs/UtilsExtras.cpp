@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
 
 #if __has_include("client/app/manager/SoundManager.h")
 #include "client/app/manager/SoundManager.h"
@@ -22,22 +22,6 @@ namespace Utils::utils {
 namespace {
 constexpr int kBegan = 0, kEnded = 2, kCancelled = 3;
 
-std::string labelText(eng::Node* label) {
-    if (auto* t = dynamic_cast<eng::Text*>(label)) return t->getString();
-    if (auto* a = dynamic_cast<eng::TextAtlas*>(label)) return a->getString();
-    return {};
-}
-void setLabelText(eng::Node* label, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(label)) t->setString(text);
-    else if (auto* a = dynamic_cast<eng::TextAtlas*>(label)) a->setString(text);
-}
-std::optional<double> number(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 std::string numberText(double v) {
     if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     char buf[64];
@@ -54,13 +38,13 @@ void addAutoBtn(eng::Node* button, eng::Node* label, bool increase, std::functio
     };
     auto st = std::make_shared<State>();
     std::weak_ptr<eng::Node> weakBtn = button->weak_from_this();
-    std::weak_ptr<eng::Node> weakLabel = label ? label->weak_from_this() : std::weak_ptr<eng::Node>();
+    std::weak_ptr<eng::Node> weakLabel = weakOf(label);
     auto stepOnce = [weakLabel, increase, onChange, min, max] {
 #ifdef HALL_HAS_SOUND_MANAGER
         SoundManager::Instance().playClickSound();
 #endif
         auto l = weakLabel.lock();
-        auto n = l ? number(labelText(l.get())) : std::nullopt;
+        auto n = l ? values::numberOf(getLabelText(l.get())) : std::nullopt;
         if (!n) {
             UiManager::Instance().showMsgTips("非法字符");
         } else {

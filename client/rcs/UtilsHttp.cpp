@@ -2,6 +2,7 @@
 #include "client/rcs/Utils.h"
 
 #include "client/app/manager/UiManager.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
 
@@ -32,20 +33,14 @@ void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void
 void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,
                        bool showError, const SendFn& sendFn, UIBase* caller) {
     HttpOkFn onReply = [ok = std::move(ok), showError](const std::string& body) {
-        auto reply = eng::json::parse(body);
-        if (reply && reply->is_object()) {
-            auto it = reply->find("success");
-            if (it != reply->end() && it->is_boolean() && it->get<bool>()) {
-                if (ok) ok(*reply);
-                return;
-            }
+        const eng::Value reply = eng::json::parse(body).value_or(eng::Value());
+        if (values::asBool(values::field(reply, "success"), false)) {
+            if (ok) ok(reply);
+            return;
         }
         if (!showError) return;
-        // Only a text is shown: a reply without msg (or not JSON at all) shows nothing.
-        if (reply && reply->is_object()) {
-            auto msg = reply->find("msg");
-            if (msg != reply->end() && msg->is_string()) UiManager::Instance().showMsgTips(msg->get<std::string>());
-        }
+        // A reply without msg (or not JSON at all) shows nothing.
+        if (auto msg = values::asText(values::field(reply, "msg"))) UiManager::Instance().showMsgTips(*msg);
     };
     if (sendFn) sendFn(caller, url, std::move(onReply), std::move(fail));
     else sendHpptRequest(url, std::move(onReply), std::move(fail));

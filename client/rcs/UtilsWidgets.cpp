@@ -1,4 +1,4 @@
-// Button binding, resource release and the second event path of Utils::utils.
+// Button binding, label texts, resource release and the second event path of Utils::utils.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -19,7 +19,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
 
 namespace Utils::utils {
 namespace {
@@ -82,6 +86,23 @@ void addClickEvt(eng::Node* widget, const eng::Value& data,
             if (click && callback) callback(self.get(), data);
         }
     });
+}
+
+std::string getLabelText(const eng::Node* label) {
+    if (auto* t = dynamic_cast<const eng::Text*>(label)) return t->getString();
+    if (auto* a = dynamic_cast<const eng::TextAtlas*>(label)) return a->getString();
+    if (auto* l = dynamic_cast<const eng::Label*>(label)) return l->getString();
+    if (auto* f = dynamic_cast<const eng::TextField*>(label)) return f->getString();
+    return {};
+}
+
+bool setLabelText(eng::Node* label, const std::string& text) {
+    if (auto* t = dynamic_cast<eng::Text*>(label)) t->setString(text);
+    else if (auto* a = dynamic_cast<eng::TextAtlas*>(label)) a->setString(text);
+    else if (auto* l = dynamic_cast<eng::Label*>(label)) l->setString(text);
+    else if (auto* f = dynamic_cast<eng::TextField*>(label)) f->setString(text);
+    else return false;
+    return true;
 }
 
 bool isWindows() { return eng::Platform::isDesktop(); }

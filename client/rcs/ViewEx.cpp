@@ -1,10 +1,7 @@
 #include "client/rcs/ViewEx.h"
 
+#include "client/base/WeakCall.h"
 #include "engine/core/Director.h"
-
-namespace {
-std::weak_ptr<eng::Node> weakOf(eng::Node* n) { return n ? n->shared_from_this() : std::shared_ptr<eng::Node>(); }
-}  // namespace
 
 void ViewEx::initWithView(eng::ListView* listView) {
     setClippingEnabled(true);
@@ -26,11 +23,9 @@ void ViewEx::initWithView(eng::ListView* listView) {
 
     // Every touch is taken, wherever it starts.
     _touch = eng::EventListenerTouchOneByOne::create();
-    std::weak_ptr<ViewEx> weak = std::static_pointer_cast<ViewEx>(shared_from_this());
     _touch->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    _touch->onTouchMoved = [weak](eng::Touch* t, eng::Event*) {
-        if (auto self = weak.lock()) self->dragBy(t->getDelta().y);
-    };
+    _touch->onTouchMoved = weakCall(this,
+                                    [](ViewEx& self, eng::Touch* t, eng::Event*) { self.dragBy(t->getDelta().y); });
     eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(_touch, this);
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/anim/ArmatureDataStore.h"
+#include "engine/core/VisibleChange.h"
 
 namespace eng {
 
@@ -20,7 +21,15 @@ std::shared_ptr<Armature> Armature::create(const std::string& name) {
 
 void Armature::onEnter() {
     Node::onEnter();
-    if (!_timer) _timer = schedule([this](float dt) { _animation.update(dt); }, 0);
+    if (!_timer) {
+        _timer = schedule(
+            [this](float dt) {
+                _animation.update(dt);
+                // A step, or a movement played since, may show another key frame.
+                setDrawn(_shownKey, _animation.currentKey());
+            },
+            0);
+    }
 }
 
 void Armature::onExit() {

@@ -28,6 +28,7 @@ private:
     std::shared_ptr<const ArmatureData> _data;
     ArmatureAnimation _animation;
     TimerHandle _timer = 0;
+    const ArmatureKeyFrame* _shownKey = nullptr;
     std::map<std::string, WidgetImage> _images;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/ArmaturePlayback.h"
+#include "engine/core/VisibleChange.h"
 
 namespace eng {
 
@@ -22,10 +23,10 @@ public:
     // durationTo (blend frames) is accepted and ignored: frames switch at once.
     // loop: -1 the movement's own setting, 0 once, above 0 looping. False for an unknown movement.
     bool play(const std::string& movementName, int durationTo = -1, int loop = -1) {
-        return _playback.play(movementName, durationTo, loop);
+        return markStarted(_playback.play(movementName, durationTo, loop));
     }
     bool playWithIndex(int index, int durationTo = -1, int loop = -1) {
-        return _playback.playWithIndex(index, durationTo, loop);
+        return markStarted(_playback.playWithIndex(index, durationTo, loop));
     }
     void stop() { _playback.stop(); }
     void pause() { _playback.pause(); }
@@ -46,6 +47,12 @@ public:
     const ArmatureKeyFrame* currentKey() const { return _playback.currentKey(); }
 
 private:
+    // A movement started shows its first key frame.
+    static bool markStarted(bool played) {
+        if (played) markVisibleChange();
+        return played;
+    }
+
     Armature& _owner;
     ArmaturePlayback _playback;
     MovementEventCallFunc _onMovement;

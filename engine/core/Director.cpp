@@ -116,8 +116,16 @@ void Director::mainLoop() {
     _actionManager.update(_deltaTime);
     _eventDispatcher.dispatchQueuedInput();
 
-    if (_transition.active) _transition.elapsed += _deltaTime;
-    drawFrame();
+    if (_transition.active) {
+        _transition.elapsed += _deltaTime;
+        _visibleChange = true;
+    }
+    if (frameWanted()) {
+        drawFrame();
+        // Setters that drawing itself calls (a title tinted to its button) changed nothing
+        // that this frame did not show.
+        _visibleChange = false;
+    }
     if (_transition.active && _transition.elapsed + 1e-5f >= _transition.duration) finishTransition();
 
     applyPendingScene();
@@ -136,6 +144,32 @@ int Director::stepManual(double seconds, double frameStep) {
         ++frames;
     }
     return frames;
+}
+
+void markVisibleChange() {
+    if (g_instance) g_instance->markVisibleChange();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    _renderer = renderer;
+    _visibleChange = true;
+}
+
+void Director::setClearColor(Color4B color) {
+    if (color == _clearColor) return;
+    _clearColor = color;
+    _visibleChange = true;
+}
+
+bool Director::frameWanted() const {
+    if (!_renderer) return false;
+    if (_renderer->hasPendingCaptures()) return true;
+    switch (_renderer->getRedrawPolicy()) {
+        case RedrawPolicy::EveryFrame: return true;
+        case RedrawPolicy::WhenChanged: return _visibleChange;
+        case RedrawPolicy::WhenRead: return false;
+    }
+    return true;
 }
 
 void Director::drawFrame() {
@@ -177,6 +211,7 @@ void Director::finishTransition() {
     if (!_transition.active) return;
     auto outgoing = std::move(_transition.outgoing);
     _transition = Transition{};
+    _visibleChange = true;
     outgoing.reset();
     if (_runningScene && _runningScene->isRunning()) _runningScene->onEnterTransitionFinish();
 }
@@ -210,6 +245,7 @@ void Director::applyPendingScene() {
     if (!next->transition.empty() && !isKnownTransition(next->transition))
         log::warn("replaceScene: unknown transition '" + next->transition + "', replacing at once");
     _runningScene = next->scene;
+    _visibleChange = true;
     if (animated) {
         _transition.active = true;
         _transition.name = next->transition;
@@ -223,7 +259,9 @@ void Director::applyPendingScene() {
 }
 
 void Director::setFrameSize(Size pixels) {
-    if (pixels.width > 0 && pixels.height > 0) _frameSize = pixels;
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    _frameSize = pixels;
+    _visibleChange = true;
 }
 
 Vec2 Director::convertWindowToDesign(Vec2 pixel) const {

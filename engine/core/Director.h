@@ -6,11 +6,19 @@
 // scene replacement. Time comes from the clock; the frame's delta is the clock's advance
 // since the previous frame.
 //
+// Drawing follows the renderer's RedrawPolicy. For a window the director keeps one
+// "something visible changed" flag: node and widget setters (transform, visibility,
+// opacity, colour, texture, frame, text, clipping, children), and so the actions and
+// timelines that call them, scrolling, scene changes and transitions, and window resize or
+// expose events raise it; a drawn frame lowers it. Timers, actions and input run every frame
+// whatever is drawn.
+//
 // Screen: design size 1136 x 640, exact fit: the whole design area is stretched to the
 // window, so the visible size is the design size and the origin is (0, 0).
 #include "engine/action/ActionManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/VisibleChange.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/math/Geometry.h"
 
@@ -73,10 +81,13 @@ public:
     EventDispatcher& getEventDispatcher() { return _eventDispatcher; }
 
     // --- renderer (not owned; nullptr draws nothing)
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return _renderer; }
-    void setClearColor(Color4B color) { _clearColor = color; }
+    void setClearColor(Color4B color);
     Color4B getClearColor() const { return _clearColor; }
+    // The "something visible changed" flag; eng::markVisibleChange() reaches the running one.
+    void markVisibleChange() { _visibleChange = true; }
+    bool hasVisibleChange() const { return _visibleChange; }
 
     // --- screen
     Size getDesignSize() const { return {kDesignWidth, kDesignHeight}; }
@@ -111,6 +122,7 @@ private:
     Director();
     void shutdown();
     void applyPendingScene();
+    bool frameWanted() const;
     void drawFrame();
     void finishTransition();
 
@@ -143,6 +155,7 @@ private:
 
     Renderer* _renderer = nullptr;
     Color4B _clearColor{0, 0, 0, 255};
+    bool _visibleChange = true;  // nothing drawn yet
     Size _frameSize{kDesignWidth, kDesignHeight};
 
     std::shared_ptr<Scene> _runningScene;

@@ -41,9 +41,20 @@ bool pumpWindowEvents(Director& director) {
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events.queueBackKey();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    director.setFrameSize({float(e.window.data1), float(e.window.data2)});
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        director.setFrameSize({float(e.window.data1), float(e.window.data2)});
+                        break;
+                    // The window system may have lost what the window showed.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: director.markVisibleChange(); break;
+                    default: break;
+                }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: director.markVisibleChange(); break;
             default: break;
         }
     }

@@ -11,10 +11,7 @@ void NullRenderer::beginFrame(Color4B) {
     _records.clear();
 }
 
-void NullRenderer::endFrame() {
-    runCaptures();
-    ++_frames;
-}
+void NullRenderer::endFrame() { runCaptures(); }
 
 void NullRenderer::submit(DrawKind kind, const Texture* texture, std::span<const RenderVertex> vertices,
                           std::span<const int>, BlendMode blend) {

@@ -1,5 +1,6 @@
 #pragma once
 // Draws nothing and records every primitive, so unit tests can assert what was drawn.
+// Redraws as a window does (only after a visible change), so tests can count the frames.
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
         int vertexCount;
     };
 
-    explicit NullRenderer(Size pixels = {1136, 640}) : _pixels(pixels) {}
+    explicit NullRenderer(Size pixels = {1136, 640}) : _pixels(pixels) { setRedrawPolicy(RedrawPolicy::WhenChanged); }
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
@@ -29,7 +30,6 @@ public:
 
     const std::vector<Record>& records() const { return _records; }
     void clearRecords() { _records.clear(); }
-    int framesDrawn() const { return _frames; }
 
 protected:
     void submit(DrawKind kind, const Texture* texture, std::span<const RenderVertex> vertices,
@@ -41,7 +41,6 @@ protected:
 private:
     Size _pixels;
     std::vector<Record> _records;
-    int _frames = 0;
 };
 
 }  // namespace eng

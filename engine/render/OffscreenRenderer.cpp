@@ -21,6 +21,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int pixelsWide, int
     std::unique_ptr<OffscreenRenderer> r(new OffscreenRenderer());
     r->_surface = surface;
     r->attach(sdl);
+    r->setRedrawPolicy(RedrawPolicy::WhenRead);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Headless backend: SDL's software renderer drawing into a memory surface. Needs no video
-// device, so it runs in CI; screenshots and read-back work as with a window.
+// device, so it runs in CI; screenshots and read-back work as with a window. Nobody looks
+// at the surface, so the director draws into it only for a screenshot (RedrawPolicy::WhenRead).
 #include <memory>
 
 #include "engine/render/SdlRenderer.h"

@@ -201,6 +201,7 @@ void Renderer::captureScreen(const std::string& path, CaptureCallback done) {
 }
 
 void Renderer::frameStarted() {
+    ++_framesDrawn;
     _drawCalls = 0;
     _clips.clear();
     _targets.clear();

@@ -38,6 +38,14 @@ struct RenderVertex {
 
 enum class DrawKind { Quad, Triangles, Line, Rect, SolidRect, Circle, Polygon };
 
+// When the director's frame draws through a renderer. A screenshot asked for is always
+// taken from a frame drawn in full.
+enum class RedrawPolicy {
+    EveryFrame,   // changed or not
+    WhenChanged,  // only after something visible changed: a window keeps its last picture
+    WhenRead,     // only when something reads the picture (headless: screenshots)
+};
+
 // A textured (or flat, when texture is null) rectangle of `size` local units, placed by
 // `transform` (local -> world). Local (0,0) is the bottom-left corner.
 struct TexturedQuad {
@@ -60,6 +68,11 @@ public:
 
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;
+
+    RedrawPolicy getRedrawPolicy() const { return _policy; }
+    void setRedrawPolicy(RedrawPolicy policy) { _policy = policy; }
+    // Frames begun since the renderer was made.
+    int getFramesDrawn() const { return _framesDrawn; }
 
     // Design space and the output it is fitted onto.
     Size getDesignSize() const { return _design; }
@@ -97,7 +110,8 @@ public:
     // Clears the target being drawn into (or the screen) to a colour, ignoring the clip.
     void clearCurrent(Color4B color);
 
-    // What has been drawn so far into the screen output, top row first.
+    // What has been drawn so far into the screen output, top row first: the last drawn
+    // frame when called between frames (which may be old; captureScreen gets a fresh one).
     std::optional<Image> readPixels();
     // The current pixels of a render target (also stored in the texture).
     std::optional<Image> readTexture(const std::shared_ptr<Texture>& target);
@@ -106,6 +120,7 @@ public:
     // The callback gets (false, path) when reading or writing failed.
     using CaptureCallback = std::function<void(bool ok, const std::string& path)>;
     void captureScreen(const std::string& path, CaptureCallback done);
+    bool hasPendingCaptures() const { return !_captures.empty(); }
 
     // Numbers of the last finished frame, for the benchmark and for tests.
     int getDrawCallsLastFrame() const { return _drawCallsLastFrame; }
@@ -145,6 +160,8 @@ private:
     std::vector<int> _scratchIdx;
     int _drawCalls = 0;
     int _drawCallsLastFrame = 0;
+    int _framesDrawn = 0;
+    RedrawPolicy _policy = RedrawPolicy::EveryFrame;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -43,6 +44,7 @@ void Texture::setImage(Image image) {
     _height = image.height;
     _image = std::move(image);
     ++_version;
+    markVisibleChange();  // every node that shows this texture changes with it
 }
 
 }  // namespace eng

@@ -18,8 +18,13 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(const std::string& title,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // Vsync where the driver offers it; a driver that refuses the flag is asked again without.
+    SDL_Renderer* sdl = nullptr;
+    for (Uint32 kind : {SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE}) {
+        for (Uint32 vsync : {Uint32(SDL_RENDERER_PRESENTVSYNC), Uint32(0)}) {
+            if (!sdl) sdl = SDL_CreateRenderer(window, -1, kind | vsync | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
     if (!sdl) {
         log::error(std::string("WindowRenderer: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -29,6 +34,11 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(const std::string& title,
     std::unique_ptr<WindowRenderer> r(new WindowRenderer());
     r->_window = window;
     r->attach(sdl);
+    r->setRedrawPolicy(RedrawPolicy::WhenChanged);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0)
+        log::info(std::string("WindowRenderer: ") + SDL_GetCurrentVideoDriver() + ", " + info.name +
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
     return r;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A real window under X: SDL's accelerated renderer when there is one, its software
-// renderer otherwise. The design space is stretched onto the window (exact fit).
+// renderer otherwise, presenting in step with the display where the driver can. The design
+// space is stretched onto the window (exact fit). The window keeps its last picture, so the
+// director redraws only after a visible change (RedrawPolicy::WhenChanged).
 #include <memory>
 #include <string>
 

@@ -9,6 +9,7 @@ std::shared_ptr<DrawNode> DrawNode::create() { return std::make_shared<DrawNode>
 
 void DrawNode::drawLine(Vec2 from, Vec2 to, Color4B color, float width) {
     _items.push_back({Kind::Line, {from, to}, width, 0, color});
+    markVisibleChange();
 }
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
@@ -21,6 +22,7 @@ void DrawNode::drawDot(Vec2 pos, float radius, Color4B color) { drawSolidCircle(
 
 void DrawNode::drawSolidCircle(Vec2 center, float radius, int segments, Color4B color) {
     _items.push_back({Kind::Circle, {center}, radius, segments, color});
+    markVisibleChange();
 }
 
 void DrawNode::drawCircle(Vec2 center, float radius, int segments, Color4B color, float width) {
@@ -48,10 +50,19 @@ void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4B color) {
 
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) {
     if (points.size() < 2) return;
-    if (fill.a > 0 && points.size() >= 3) _items.push_back({Kind::Polygon, points, 0, 0, fill});
+    if (fill.a > 0 && points.size() >= 3) {
+        _items.push_back({Kind::Polygon, points, 0, 0, fill});
+        markVisibleChange();
+    }
     if (borderWidth > 0)
         for (size_t i = 0; i < points.size(); ++i)
             drawLine(points[i], points[(i + 1) % points.size()], border, borderWidth);
+}
+
+void DrawNode::clear() {
+    if (_items.empty()) return;
+    _items.clear();
+    markVisibleChange();
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {

@@ -5,6 +5,7 @@
 // a render target). Opacity and colour of the node multiply the primitives' colours.
 #include <vector>
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -25,11 +26,11 @@ public:
     // Convex polygon: filled (when fill alpha > 0) and outlined (when borderWidth > 0).
     void drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border);
     void drawSolidPoly(const std::vector<Vec2>& points, Color4B color) { drawPolygon(points, color, 0, {}); }
-    void clear() { _items.clear(); }
+    void clear();
     bool isEmpty() const { return _items.empty(); }
     std::size_t primitiveCount() const { return _items.size(); }
 
-    void setBlendMode(BlendMode mode) { _blend = mode; }
+    void setBlendMode(BlendMode mode) { setDrawn(_blend, mode); }
     BlendMode getBlendMode() const { return _blend; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;

@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/scene/TextTexture.h"
@@ -56,7 +57,7 @@ void Label::setFontSize(float size) {
 void Label::setTextColor(Color4B color) {
     if (color == _textColor) return;
     _textColor = color;
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -71,13 +72,13 @@ void Label::setMaxLineWidth(float width) {
 
 void Label::setAlignment(TextHAlignment h) {
     _hAlign = h;
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     _hAlign = h;
     _vAlign = v;
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _vAlign); }
@@ -91,7 +92,7 @@ void Label::enableBold(bool bold) {
 
 void Label::enableUnderline(bool underline) {
     _underline = underline;
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 TextRun Label::run() const {
@@ -119,7 +120,7 @@ void Label::relayout() {
     auto measured = TextLayout::layout({run()}, options(), true);
     _lines = measured.lines;
     setContentSize(measured.size);
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 std::shared_ptr<Texture> Label::getTexture() {
@@ -135,6 +136,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, std::uint
     auto tex = getTexture();
     if (!tex) return;
     drawTextTexture(renderer, transform, *tex, *this);
+}
+
+void Label::invalidatePixels() {
+    _pixelsDirty = true;
+    markVisibleChange();
 }
 
 }  // namespace eng

@@ -66,6 +66,8 @@ public:
     std::shared_ptr<Texture> getTexture();
 
 private:
+    // The text picture is made again at the next draw.
+    void invalidatePixels();
     TextRun run() const;
     TextLayoutOptions options() const;
     void relayout();

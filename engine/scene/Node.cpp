@@ -3,6 +3,7 @@
 #include "engine/action/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -50,8 +51,9 @@ std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
 // --- geometry
 
 void Node::setPosition(Vec2 position) {
-    _position = position;
+    if (_usesNormalizedPosition) markVisibleChange();
     _usesNormalizedPosition = false;
+    setDrawn(_position, position);
 }
 
 Vec2 Node::getPosition() const {
@@ -63,23 +65,27 @@ Vec2 Node::getPosition() const {
 }
 
 void Node::setNormalizedPosition(Vec2 normalized) {
-    _normalizedPosition = normalized;
+    if (!_usesNormalizedPosition) markVisibleChange();
     _usesNormalizedPosition = true;
+    setDrawn(_normalizedPosition, normalized);
 }
 
-void Node::setAnchorPoint(Vec2 anchor) { _anchorPoint = anchor; }
+void Node::setAnchorPoint(Vec2 anchor) { setDrawn(_anchorPoint, anchor); }
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
-void Node::setContentSize(Size size) { _contentSize = size; }
-void Node::setScale(float scale) { _scaleX = _scaleY = scale; }
-void Node::setScaleX(float sx) { _scaleX = sx; }
-void Node::setScaleY(float sy) { _scaleY = sy; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
-void Node::setVisible(bool visible) { _visible = visible; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { setDrawn(_ignoreAnchor, ignore); }
+void Node::setContentSize(Size size) { setDrawn(_contentSize, size); }
+void Node::setScale(float scale) {
+    setDrawn(_scaleX, scale);
+    setDrawn(_scaleY, scale);
+}
+void Node::setScaleX(float sx) { setDrawn(_scaleX, sx); }
+void Node::setScaleY(float sy) { setDrawn(_scaleY, sy); }
+void Node::setRotation(float degrees) { setDrawn(_rotation, degrees); }
+void Node::setVisible(bool visible) { setDrawn(_visible, visible); }
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->_parent)
@@ -112,14 +118,14 @@ void Node::setCascadeColorEnabled(bool enabled) {
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    _displayedOpacity = mul255(_opacity, parentOpacity);
+    setDrawn(_displayedOpacity, mul255(_opacity, parentOpacity));
     std::uint8_t down = _cascadeOpacity ? _displayedOpacity : 255;
     for (auto& c : _children) c->updateDisplayedOpacity(down);
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {
-    _displayedColor = {mul255(_color.r, parentColor.r), mul255(_color.g, parentColor.g),
-                       mul255(_color.b, parentColor.b)};
+    setDrawn(_displayedColor, Color3B{mul255(_color.r, parentColor.r), mul255(_color.g, parentColor.g),
+                                      mul255(_color.b, parentColor.b)});
     Color3B down = _cascadeColor ? _displayedColor : Color3B{};
     for (auto& c : _children) c->updateDisplayedColor(down);
 }
@@ -156,6 +162,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int localZOrder) {
             return;
         }
     }
+    markVisibleChange();
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = g_nextArrival++;
@@ -172,6 +179,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int localZOrder) {
 void Node::detachChild(std::size_t index, bool cleanup) {
     std::shared_ptr<Node> child = _children[index];  // alive until we are done with it
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+    markVisibleChange();
     // The parent link stays during onExit / cleanup so the child can still find its scene.
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
@@ -201,6 +209,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::setLocalZOrder(int z) {
     if (z == _localZOrder) return;
+    markVisibleChange();
     _localZOrder = z;
     _orderOfArrival = g_nextArrival++;
     if (_parent) _parent->_childrenOrderDirty = true;

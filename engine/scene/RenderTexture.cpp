@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -53,6 +54,8 @@ void RenderTexture::end() {
     if (!_active) return;
     _active->endTarget();
     _active = nullptr;
+    // The picture on screen is this texture.
+    markVisibleChange();
 }
 
 void RenderTexture::clear(Color4B color) {

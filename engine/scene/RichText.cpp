@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Utf8.h"
@@ -258,7 +259,7 @@ void RichText::setContentSize(Size size) {
 
 void RichText::setHorizontalAlignment(TextHAlignment h) {
     _hAlign = h;
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 std::string RichText::getPlainText() const {
@@ -312,7 +313,7 @@ void RichText::formatText() {
     _textSize = measured.size;
     _lines = measured.lines;
     if (_adaptToText) Node::setContentSize(_textSize);
-    _pixelsDirty = true;
+    invalidatePixels();
 }
 
 std::shared_ptr<Texture> RichText::getTexture() {
@@ -330,6 +331,11 @@ void RichText::draw(Renderer& renderer, const AffineTransform& transform, std::u
     auto tex = getTexture();
     if (!tex) return;
     drawTextTexture(renderer, transform, *tex, *this);
+}
+
+void RichText::invalidatePixels() {
+    _pixelsDirty = true;
+    markVisibleChange();
 }
 
 }  // namespace eng

@@ -104,6 +104,8 @@ public:
     std::shared_ptr<Texture> getTexture();
 
 private:
+    // The text picture is made again at the next draw.
+    void invalidatePixels();
     std::vector<TextRun> runs() const;
     TextLayoutOptions options() const;
 

@@ -34,7 +34,7 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std:
 
 void Scale9Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     if (!frame) return;
-    _frame = std::move(frame);
+    setDrawn(_frame, std::move(frame));
     if (!_sizeSet) Node::setContentSize(_frame->getRect().size);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
@@ -27,16 +28,16 @@ public:
     bool setTexture(const std::string& file);  // a file or "#name"; false leaves it unchanged
     const std::shared_ptr<SpriteFrame>& getSpriteFrame() const { return _frame; }
 
-    void setCapInsets(const Rect& insets) { _capInsets = insets; }
+    void setCapInsets(const Rect& insets) { setDrawn(_capInsets, insets); }
     const Rect& getCapInsets() const { return _capInsets; }
     void setPreferredSize(Size size);
     Size getPreferredSize() const { return getContentSize(); }
     Size getOriginalSize() const { return _frame ? _frame->getRect().size : Size(); }
     // Off: the picture is simply stretched to the size.
-    void setScale9Enabled(bool enabled) { _scale9 = enabled; }
+    void setScale9Enabled(bool enabled) { setDrawn(_scale9, enabled); }
     bool isScale9Enabled() const { return _scale9; }
 
-    void setBlendMode(BlendMode mode) { _blend = mode; }
+    void setBlendMode(BlendMode mode) { setDrawn(_blend, mode); }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 

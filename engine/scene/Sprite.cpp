@@ -53,7 +53,7 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& nam
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     _frame.reset();
-    _texture = std::move(texture);
+    setDrawn(_texture, std::move(texture));
     Size s = _texture ? _texture->getContentSize() : Size();
     setTextureRect(Rect(0, 0, s.width, s.height));
 }
@@ -70,18 +70,18 @@ void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, {0, 0}, rec
 
 void Sprite::setTextureRect(const Rect& rect, Vec2 offset, Size untrimmedSize) {
     if (_frame && (_frame->getRect() != rect || _frame->getOffset() != offset)) _frame.reset();
-    _rect = rect;
-    _offset = offset;
-    _untrimmed = untrimmedSize;
+    setDrawn(_rect, rect);
+    setDrawn(_offset, offset);
+    setDrawn(_untrimmed, untrimmedSize);
     setContentSize(untrimmedSize);
 }
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     if (!frame) return;
-    _texture = frame->getTexture();
-    _rect = frame->getRect();
-    _offset = frame->getOffset();
-    _untrimmed = frame->getOriginalSize();
+    setDrawn(_texture, frame->getTexture());
+    setDrawn(_rect, frame->getRect());
+    setDrawn(_offset, frame->getOffset());
+    setDrawn(_untrimmed, frame->getOriginalSize());
     _frame = std::move(frame);
     setContentSize(_untrimmed);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/VisibleChange.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
@@ -43,12 +44,12 @@ public:
     std::shared_ptr<SpriteFrame> getSpriteFrame() const;
     bool isFrameDisplayed(const std::shared_ptr<SpriteFrame>& frame) const;
 
-    void setFlippedX(bool flipped) { _flipX = flipped; }
-    void setFlippedY(bool flipped) { _flipY = flipped; }
+    void setFlippedX(bool flipped) { setDrawn(_flipX, flipped); }
+    void setFlippedY(bool flipped) { setDrawn(_flipY, flipped); }
     bool isFlippedX() const { return _flipX; }
     bool isFlippedY() const { return _flipY; }
 
-    void setBlendMode(BlendMode mode) { _blend = mode; }
+    void setBlendMode(BlendMode mode) { setDrawn(_blend, mode); }
     BlendMode getBlendMode() const { return _blend; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;

@@ -3,6 +3,7 @@
 // title, and a press zoom (the pictures grow while pressed; the node's own scale is left
 // to the caller). Bright false or enabled false shows the disabled picture (or the normal
 // one greyed when there is none).
+#include "engine/core/VisibleChange.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
@@ -25,9 +26,9 @@ public:
     void loadTexturePressed(const ImageRef& image) { _pressed.load(image); }
     void loadTextureDisabled(const ImageRef& image) { _disabled.load(image); }
     const ImageRef& getNormalImage() const { return _normal.ref(); }
-    void setScale9Enabled(bool on) { _scale9 = on; }
+    void setScale9Enabled(bool on) { setDrawn(_scale9, on); }
     bool isScale9Enabled() const { return _scale9; }
-    void setCapInsets(Rect caps) { _caps = caps; }
+    void setCapInsets(Rect caps) { setDrawn(_caps, caps); }
 
     void setTitleText(const std::string& text) { _title->setString(text); }
     const std::string& getTitleText() const { return _title->getString(); }
@@ -39,9 +40,9 @@ public:
     Label* getTitleRenderer() const { return _title.get(); }
 
     // Pressed pictures grow by this share (0.1 = 10 %); off with setPressedActionEnabled(false).
-    void setZoomScale(float scale) { _zoomScale = scale; }
+    void setZoomScale(float scale) { setDrawn(_zoomScale, scale); }
     float getZoomScale() const { return _zoomScale; }
-    void setPressedActionEnabled(bool on) { _pressedAction = on; }
+    void setPressedActionEnabled(bool on) { setDrawn(_pressedAction, on); }
     bool isPressedActionEnabled() const { return _pressedAction; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;

@@ -33,7 +33,7 @@ void CheckBox::addCheckBoxEventListener(CheckBoxCallback cb) {
 
 void CheckBox::releaseUpEvent() {
     Widget::releaseUpEvent();
-    _selected = !_selected;
+    setSelected(!_selected);
     dispatchWidgetEvent(static_cast<int>(_selected ? EventType::SELECTED : EventType::UNSELECTED));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A check box: a tap toggles it and fires SELECTED or UNSELECTED (after the touch callback's
 // ENDED); setSelected changes it silently.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -18,7 +19,7 @@ public:
 
     void loadTextures(const ImageRef& background, const ImageRef& backgroundSelected, const ImageRef& cross,
                       const ImageRef& backgroundDisabled = {}, const ImageRef& crossDisabled = {});
-    void setSelected(bool selected) { _selected = selected; }
+    void setSelected(bool selected) { setDrawn(_selected, selected); }
     bool isSelected() const { return _selected; }
     // Typed form of addEventListener; binding again replaces it.
     void addCheckBoxEventListener(CheckBoxCallback cb);

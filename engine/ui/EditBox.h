@@ -2,6 +2,7 @@
 // An edit box: a text field over a nine-sliced background, with the edit-box vocabulary
 // (text, input flag and mode, began / changed / ended / return events). Numeric modes keep
 // only the characters a number can have.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -26,7 +27,7 @@ public:
     static std::shared_ptr<EditBox> create(Size size, const std::string& background, bool isFrame = false);
 
     void setBackground(const ImageRef& image) { _background.load(image); }
-    void setBackgroundCapInsets(Rect caps) { _caps = caps; }
+    void setBackgroundCapInsets(Rect caps) { setDrawn(_caps, caps); }
     void setText(const std::string& text) { setString(text); }
     const std::string& getText() const { return getString(); }
     void setFontColor(Color3B c) { setTextColor({c.r, c.g, c.b, 255}); }

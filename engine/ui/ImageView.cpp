@@ -21,7 +21,7 @@ bool ImageView::loadTexture(const ImageRef& image) {
 }
 
 void ImageView::setScale9Enabled(bool on) {
-    _scale9 = on;
+    setDrawn(_scale9, on);
     if (!on && _adapt && !_image.empty()) setContentSize(_image.naturalSize());
 }
 

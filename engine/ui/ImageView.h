@@ -1,6 +1,7 @@
 #pragma once
 // A picture widget (file or atlas frame), drawn at its natural size, or nine-sliced to any
 // size. Takes no touches unless told to.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -19,7 +20,7 @@ public:
     const ImageRef& getImage() const { return _image.ref(); }
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return _scale9; }
-    void setCapInsets(Rect caps) { _caps = caps; }
+    void setCapInsets(Rect caps) { setDrawn(_caps, caps); }
     // With scale9 the picture stretches to the content size; without, the content size
     // follows the picture unless ignoreContentAdaptWithSize(false) was asked for.
     void ignoreContentAdaptWithSize(bool ignore);

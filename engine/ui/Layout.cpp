@@ -9,8 +9,8 @@ Layout::Layout() { setAnchorPoint({0, 0}); }
 std::shared_ptr<Layout> Layout::create() { return std::make_shared<Layout>(); }
 
 void Layout::setBackGroundColor(Color3B color) {
-    _bgColor = color;
-    _colorType = BackGroundColorType::SOLID;
+    setDrawn(_bgColor, color);
+    setBackGroundColorType(BackGroundColorType::SOLID);
 }
 
 Rect Layout::worldBox(const AffineTransform& t, Size s) {

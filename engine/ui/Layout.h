@@ -2,6 +2,7 @@
 // A panel: a widget with an optional background (colour, picture) that may clip its
 // children to its box. Panels take no touches unless told to (a dimmed cover that closes a
 // window does).
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -14,21 +15,21 @@ public:
     Layout();
     static std::shared_ptr<Layout> create();
 
-    void setBackGroundColorType(BackGroundColorType type) { _colorType = type; }
+    void setBackGroundColorType(BackGroundColorType type) { setDrawn(_colorType, type); }
     BackGroundColorType getBackGroundColorType() const { return _colorType; }
     // Also turns the solid background on.
     void setBackGroundColor(Color3B color);
     Color3B getBackGroundColor() const { return _bgColor; }
-    void setBackGroundColorOpacity(std::uint8_t opacity) { _bgOpacity = opacity; }
+    void setBackGroundColorOpacity(std::uint8_t opacity) { setDrawn(_bgOpacity, opacity); }
     std::uint8_t getBackGroundColorOpacity() const { return _bgOpacity; }
 
     void setBackGroundImage(const ImageRef& image) { _bgImage.load(image); }
     void setBackGroundImage(const std::string& file, bool isFrame = false) { _bgImage.load({file, isFrame, {}}); }
     void removeBackGroundImage() { _bgImage.clear(); }
-    void setBackGroundImageScale9Enabled(bool on) { _bgScale9 = on; }
-    void setBackGroundImageCapInsets(Rect caps) { _bgCaps = caps; }
+    void setBackGroundImageScale9Enabled(bool on) { setDrawn(_bgScale9, on); }
+    void setBackGroundImageCapInsets(Rect caps) { setDrawn(_bgCaps, caps); }
 
-    void setClippingEnabled(bool on) { _clipping = on; }
+    void setClippingEnabled(bool on) { setDrawn(_clipping, on); }
     bool isClippingEnabled() const override { return _clipping; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t flags) override;

@@ -19,7 +19,7 @@ bool LoadingBar::loadTexture(const ImageRef& image) {
     return ok;
 }
 
-void LoadingBar::setPercent(float percent) { _percent = std::clamp(percent, 0.0f, 100.0f); }
+void LoadingBar::setPercent(float percent) { setDrawn(_percent, std::clamp(percent, 0.0f, 100.0f)); }
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& t, std::uint32_t) {
     _image.draw(renderer, t, getContentSize(), displayedColor4(), _scale9, _caps, _percent / 100,

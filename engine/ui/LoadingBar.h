@@ -1,5 +1,6 @@
 #pragma once
 // A progress bar: its picture cut to a percent of its width, from the left or the right.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -19,10 +20,10 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return _percent; }
-    void setDirection(Direction d) { _direction = d; }
+    void setDirection(Direction d) { setDrawn(_direction, d); }
     Direction getDirection() const { return _direction; }
-    void setScale9Enabled(bool on) { _scale9 = on; }
-    void setCapInsets(Rect caps) { _caps = caps; }
+    void setScale9Enabled(bool on) { setDrawn(_scale9, on); }
+    void setCapInsets(Rect caps) { setDrawn(_caps, caps); }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 

@@ -94,15 +94,19 @@ void ScrollView::moveInnerTo(Vec2 p) {
 void ScrollView::startAutoScroll(Vec2 target, float time, bool attenuated) {
     target = clampPosition(target);
     if (time <= 0) {
-        _auto.active = false;
+        stopAutoScroll();
         moveInnerTo(target);
         fireScrollEvent(EventType::AUTOSCROLL_ENDED);
         return;
     }
     _auto = {true, _inner->getPosition(), target, time, 0, attenuated};
+    markVisibleChange();  // the bar shows
 }
 
-void ScrollView::stopAutoScroll() { _auto.active = false; }
+void ScrollView::stopAutoScroll() {
+    if (_auto.active) markVisibleChange();
+    _auto.active = false;
+}
 
 void ScrollView::scrollToContainerPosition(Vec2 p, float time, bool att) { startAutoScroll(p, time, att); }
 void ScrollView::scrollToTop(float time, bool att) {
@@ -170,13 +174,14 @@ void ScrollView::update(float dt) {
     float k = _auto.attenuated ? 1 - std::pow(1 - t, 3.0f) : t;
     moveInnerTo(_auto.from + (_auto.to - _auto.from) * k);
     if (t >= 1) {
-        _auto.active = false;
+        stopAutoScroll();
         fireScrollEvent(EventType::AUTOSCROLL_ENDED);
     }
 }
 
 void ScrollView::gestureBegan(Vec2 world) {
     _gesture = true;
+    if (_dragging) markVisibleChange();
     _dragging = false;
     _touchStart = _touchLast = world;
     _velocity = {};
@@ -193,6 +198,7 @@ void ScrollView::gestureMoved(Vec2 world) {
                                                                      : std::fabs(total.x);
         if (along <= kClaimDistance || _direction == Direction::NONE) return;
         _dragging = true;
+        markVisibleChange();  // the bar shows
         fireScrollEvent(EventType::SCROLLING_BEGAN);
     }
     // The finger moves in world space; the container in ours.
@@ -223,6 +229,7 @@ void ScrollView::gestureEnded(Vec2 world, bool cancelled) {
         return;
     }
     _dragging = false;
+    markVisibleChange();
     // A pause before letting go leaves no speed.
     if (Director::instance().now() - _lastMoveTime > 0.1) _velocity = {};
     onDragReleased(_velocity);

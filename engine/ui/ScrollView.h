@@ -6,6 +6,7 @@
 // A drag that starts on a child widget which swallows touches is taken over once the
 // finger has moved more than kClaimDistance along the scroll direction: the child hears
 // CANCELED and the view scrolls. Children that let touches through keep their touch.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Layout.h"
 
 namespace eng {
@@ -34,7 +35,7 @@ public:
     ScrollView();
     static std::shared_ptr<ScrollView> create();
 
-    void setDirection(Direction d) { _direction = d; }
+    void setDirection(Direction d) { setDrawn(_direction, d); }
     Direction getDirection() const { return _direction; }
     Layout* getInnerContainer() const { return _inner.get(); }
     // At least the view's size.
@@ -48,7 +49,7 @@ public:
     bool isBounceEnabled() const { return _bounce; }
     void setInertiaScrollEnabled(bool on) { _inertia = on; }
     bool isInertiaScrollEnabled() const { return _inertia; }
-    void setScrollBarEnabled(bool on) { _scrollBar = on; }
+    void setScrollBarEnabled(bool on) { setDrawn(_scrollBar, on); }
     bool isScrollBarEnabled() const { return _scrollBar; }
 
     // Animated scrolls (time in seconds; attenuated slows down towards the end) and jumps.

@@ -18,14 +18,13 @@ void Slider::loadSlidBallTextures(const ImageRef& normal, const ImageRef& presse
     if (!disabled.empty()) _ballDisabled.load(disabled);
 }
 
-void Slider::setPercent(float percent) { _percent = std::clamp(percent, 0.0f, _max); }
+void Slider::setPercent(float percent) { setDrawn(_percent, std::clamp(percent, 0.0f, _max)); }
 
 void Slider::percentFromTouch(Vec2 world) {
     float w = getContentSize().width;
     if (w <= 0) return;
     float p = std::clamp(convertToNodeSpace(world).x / w, 0.0f, 1.0f) * _max;
-    if (p == _percent) return;
-    _percent = p;
+    if (!setDrawn(_percent, p)) return;
     dispatchWidgetEvent(static_cast<int>(EventType::ON_PERCENTAGE_CHANGED));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A slider: a bar, its progress part up to the percent, and a ball the finger drags.
 // Every change of percent by touch fires PERCENTAGE_CHANGED; setPercent does not.
+#include "engine/core/VisibleChange.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -19,7 +20,7 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return _percent; }
-    void setMaxPercent(float max) { _max = max > 0 ? max : 100; }
+    void setMaxPercent(float max) { setDrawn(_max, max > 0 ? max : 100); }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 

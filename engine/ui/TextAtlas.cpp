@@ -1,5 +1,7 @@
 #include "engine/ui/TextAtlas.h"
 
+#include "engine/core/VisibleChange.h"
+
 namespace eng {
 
 std::shared_ptr<TextAtlas> TextAtlas::create() { return std::make_shared<TextAtlas>(); }
@@ -14,14 +16,14 @@ std::shared_ptr<TextAtlas> TextAtlas::create(const std::string& text, const std:
 void TextAtlas::setProperty(const std::string& text, const std::string& charMap, float itemWidth, float itemHeight,
                             const std::string& startChar) {
     _map.loadFile(charMap);
-    _itemW = itemWidth;
-    _itemH = itemHeight;
-    _start = startChar.empty() ? '0' : startChar[0];
+    setDrawn(_itemW, itemWidth);
+    setDrawn(_itemH, itemHeight);
+    setDrawn(_start, startChar.empty() ? '0' : startChar[0]);
     setString(text);
 }
 
 void TextAtlas::setString(const std::string& text) {
-    _text = text;
+    setDrawn(_text, text);
     setContentSize({_itemW * static_cast<float>(text.size()), _itemH});
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/VisibleChange.h"
 
 namespace eng {
 
@@ -32,19 +33,18 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setEnabled(bool enabled) {
-    _enabled = enabled;
+    setDrawn(_enabled, enabled);
     if (!enabled && _touching) cancelTouch();
     updatePressState();
 }
 
 void Widget::setBright(bool bright) {
-    _bright = bright;
+    setDrawn(_bright, bright);
     updatePressState();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (_highlighted == highlighted) return;
-    _highlighted = highlighted;
+    if (!setDrawn(_highlighted, highlighted)) return;
     updatePressState();
 }
 

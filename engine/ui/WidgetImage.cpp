@@ -11,6 +11,7 @@ namespace eng {
 bool WidgetImage::load(const ImageRef& ref) {
     _ref = ref;
     _frame.reset();
+    markVisibleChange();
     if (ref.empty()) return false;
     if (ref.isFrame) {
         auto& frames = SpriteFrameCache::instance();

@@ -4,6 +4,7 @@
 // their own size and state without a tree of sprites.
 #include <memory>
 
+#include "engine/core/VisibleChange.h"
 #include "engine/layout/LayoutData.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SpriteFrame.h"
@@ -16,9 +17,9 @@ public:
     bool load(const ImageRef& ref);
     bool loadFile(const std::string& path) { return load(ImageRef{path, false, {}}); }
     bool loadFrame(const std::string& name) { return load(ImageRef{name, true, {}}); }
-    void setFrame(std::shared_ptr<SpriteFrame> frame) { _frame = std::move(frame); }
+    void setFrame(std::shared_ptr<SpriteFrame> frame) { setDrawn(_frame, std::move(frame)); }
     void clear() {
-        _frame.reset();
+        setDrawn(_frame, nullptr);
         _ref = {};
     }
 

@@ -1,9 +1,9 @@
 #include "client/app/manager/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "client/app/models/gameConfig.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -35,16 +35,8 @@ constexpr RegistryRow REGISTRY[] = {
     {"PSDSSC", "彭水斗十四", "psdss", ""},
 };
 
-std::optional<std::int64_t> parseDigits(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    std::int64_t v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 std::optional<std::int64_t> registryId(std::string_view game) {
-    if (auto digits = parseDigits(game)) return digits;
+    if (auto digits = values::integerOf(game)) return digits;
     const auto& ids = gameConfig::gameConfig().gameId;
     auto it = ids.find(std::string(game));
     if (it == ids.end()) return std::nullopt;
@@ -70,17 +62,7 @@ GameManager& GameManager::Instance() {
     return instance;
 }
 
-std::optional<std::int64_t> GameManager::toGameId(const eng::Value& gameId) {
-    if (gameId.is_number_integer()) return gameId.get<std::int64_t>();
-    if (gameId.is_number_float()) {
-        const double d = gameId.get<double>();
-        const auto i = static_cast<std::int64_t>(d);
-        if (static_cast<double>(i) == d) return i;
-        return std::nullopt;
-    }
-    if (gameId.is_string()) return parseDigits(gameId.get_ref<const std::string&>());
-    return std::nullopt;
-}
+std::optional<std::int64_t> GameManager::toGameId(const eng::Value& gameId) { return values::asInteger(gameId); }
 
 std::string GameManager::gameKey(const eng::Value& gameId) {
     auto id = toGameId(gameId);
@@ -160,7 +142,7 @@ std::vector<std::int64_t> GameManager::getExitGameList() const {
     const auto installed = readInstalled();
     const std::optional<std::int64_t> wzq = gameConfig::gameId::WZQ;
     for (const auto& [key, package] : _arrGamePackage) {
-        auto id = parseDigits(std::string_view(key).substr(5));
+        auto id = values::integerOf(std::string_view(key).substr(5));
         if (!id || (wzq && *id == *wzq)) continue;
         if (std::find(installed.begin(), installed.end(), package) != installed.end()) out.push_back(*id);
     }
@@ -168,13 +150,8 @@ std::vector<std::int64_t> GameManager::getExitGameList() const {
 }
 
 eng::Value GameManager::getUserRemark(const eng::Value& gameId, const eng::Value& a, const eng::Value& b) const {
-    auto text = [](const eng::Value& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
-    const std::string key = gameKey(gameId);
-    if (!_arrUserRemark.contains(key)) return nullptr;
-    const auto& table = _arrUserRemark[key];
-    const std::string entry = "type_" + text(a) + "_" + text(b);
-    if (!table.is_object() || !table.contains(entry)) return nullptr;
-    return table[entry];
+    const std::string entry = "type_" + values::asText(a, "") + "_" + values::asText(b, "");
+    return values::field(values::field(_arrUserRemark, gameKey(gameId)), entry);
 }
 
 eng::Value GameManager::getCreateRoomConfig() const {

@@ -19,7 +19,8 @@ public:
 
     // "game_" + the game id as a whole number; the key of every table here.
     static std::string gameKey(const eng::Value& gameId);
-    // The id as a whole number, from a number or a text of digits.
+    // The id as a whole number (values::asInteger): none for a fraction, an out-of-range number
+    // or anything that is no number.
     static std::optional<std::int64_t> toGameId(const eng::Value& gameId);
     // The installed pack folders as stored under "strUpdateList"; anything that is not a
     // JSON array of texts counts as an empty list.

@@ -1,11 +1,10 @@
 #include "client/app/manager/SoundManager.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <climits>
 
 #include "client/app/manager/GameManager.h"
 #include "client/app/models/gameConfig.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 
@@ -105,12 +104,8 @@ SoundManager& SoundManager::Instance() {
 }
 
 float SoundManager::readVolume(std::string_view stored, float fallback) {
-    if (stored.empty()) return fallback;
-    const std::string text(stored);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return fallback;
-    return static_cast<float>(v);
+    auto v = values::numberOf(stored);
+    return v ? static_cast<float>(*v) : fallback;
 }
 
 void SoundManager::playClickSound() { eng::AudioEngine::instance().playEffect(CLICK_SOUND); }
@@ -134,11 +129,8 @@ std::string gameBgmKey(const eng::Value& gameId) {
 }  // namespace
 
 int SoundManager::getGameBgm(const eng::Value& gameId) const {
-    const std::string text = eng::UserDefault::instance().getStringForKey(gameBgmKey(gameId));
-    int v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return 1;
-    return v;
+    auto v = values::integerOf(eng::UserDefault::instance().getStringForKey(gameBgmKey(gameId)));
+    return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : 1;
 }
 
 void SoundManager::setGameBgm(const eng::Value& gameId, int position) {

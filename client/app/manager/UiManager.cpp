@@ -1,11 +1,14 @@
 // UiManager: the object, its life cycle, the overlays and the shared UI services.
 #include "client/app/manager/UiManager.h"
 
+#include <climits>
+
 #include "client/app/models/gameConfig.h"
 #include "client/base/UIBase.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/anim/Armature.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
@@ -33,16 +36,16 @@ UiManager& UiManager::Instance() {
 void UiManager::initManager() {
     if (_initialised) return;
     _initialised = true;
-    useEngineArmatures();
     _scrollMsgNode = createModule("common/node/ScrollMsgNode", eng::Value());
     addCustomEvent();
 }
 
-void UiManager::useEngineArmatures() {
-    _armatureFactory = [](const std::string& name) -> std::shared_ptr<eng::Node> {
-        return eng::Armature::create(name);
-    };
-    _armaturePlay = [](eng::Node& node, const std::string& motion, float blend, bool loop, std::optional<float> speed) {
+UiManager::ArmatureFactory UiManager::engineArmatureFactory() {
+    return [](const std::string& name) -> std::shared_ptr<eng::Node> { return eng::Armature::create(name); };
+}
+
+UiManager::ArmaturePlay UiManager::engineArmaturePlay() {
+    return [](eng::Node& node, const std::string& motion, float blend, bool loop, std::optional<float> speed) {
         auto* arm = dynamic_cast<eng::Armature*>(&node);
         if (!arm) return;
         if (speed) arm->getAnimation()->setSpeedScale(*speed);
@@ -61,16 +64,9 @@ void UiManager::resetForTests() {
     _downGameLayer.reset();
     _gameAgainLayer.reset();
     _queueFocus.clear();
-    _clubPack.reset();
-    _matchPack.reset();
-    _windowFetches.clear();
-    _showWebImage = nullptr;
-    useEngineArmatures();
-    joinGameRoomById = nullptr;
-    sendToHall = nullptr;
+    hooks = Hooks{};
     MATCH = false;
     _exitProcessRequested = false;
-    wallClockSeconds = nullptr;
     if (_hubListener) eng::Director::instance().getEventDispatcher().removeEventListener(_hubListener);
     _hubListener.reset();
     addCustomEvent();
@@ -224,8 +220,8 @@ void UiManager::clearGameAgainLayer() {
 
 int UiManager::getGameBg(std::int64_t gameId) const {
     std::string key = "UIMANAGER_GAME_BG_" + std::to_string(gameId);
-    auto v = uimanager::asInteger(eng::Value(eng::UserDefault::instance().getStringForKey(key)));
-    return v ? int(*v) : 1;
+    auto v = values::integerOf(eng::UserDefault::instance().getStringForKey(key));
+    return v && *v >= INT_MIN && *v <= INT_MAX ? int(*v) : 1;
 }
 
 void UiManager::setGameBg(std::int64_t gameId, int index) {

@@ -4,8 +4,14 @@
 // object, the shared UI services, the application-wide event hub, the task queue, the
 // multi-request HTTP service and the animation services.
 //
-// Implementation: UiManager.cpp (object, overlays, UI services), UiManagerHub.cpp (the hub),
-// UiManagerTasks.cpp (task queue, HTTP services, animations).
+// Files of UiManager:
+// - UiManager.cpp: the object, its life cycle and hooks, the overlays, the game backgrounds.
+// - UiManagerServices.cpp: the shared UI services (edit box, list and grid fillers, head
+//   pictures, rich text, signed numbers, game background sprite).
+// - UiManagerHub.cpp: the event hub (its table of commands and their handlers).
+// - UiManagerTasks.cpp: the task queue's timer, the HTTP services, the animations.
+// - UiManagerTaskQueue.{h,cpp}: the task queues themselves, without a scene.
+// - UiManagerLogic.{h,cpp}: the decisions of the services and the hub, without a scene.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -20,6 +26,7 @@
 #include "client/app/manager/UiManagerLogic.h"
 #include "client/app/manager/UiManagerTaskQueue.h"
 #include "client/base/HttpSend.h"
+#include "client/packages/mvc/ResEntry.h"
 #include "client/rcs/CustomEvt.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/Value.h"
@@ -95,6 +102,33 @@ struct MatchPackHooks {
 class UiManager {
 public:
     static UiManager& Instance();
+
+    // How animation children are made and played (the engine's armature node by default).
+    using ArmatureFactory = std::function<std::shared_ptr<eng::Node>(const std::string& animation)>;
+    using ArmaturePlay = std::function<void(eng::Node& armature, const std::string& motion, float blend, bool loop,
+                                            std::optional<float> speed)>;
+    // The shop window's own pre-fetch, set by the shop window's module.
+    using WindowDataFetch =
+        std::function<void(UIBase* caller, const SendFn& send, std::function<void(const eng::Value& httpData)> done)>;
+
+    // What other parts plug into the manager once they exist, and the seams tests set. Each is
+    // empty (or the engine's default) until set; resetForTests puts all of them back.
+    struct Hooks {
+        std::optional<ClubPackHooks> clubPack;    // while the club pack is loaded
+        std::optional<MatchPackHooks> matchPack;  // while the match pack is loaded
+        // The hall connection's join by room number and its send of a message.
+        std::function<void(const eng::Value& roomId)> joinGameRoomById;
+        std::function<void(std::uint32_t id, const std::string& messageName, const eng::Value& record)> sendToHall;
+        // The web-picture cache's showWebImage (node, url).
+        std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> showWebImage;
+        ArmatureFactory armatureFactory = engineArmatureFactory();
+        ArmaturePlay armaturePlay = engineArmaturePlay();
+        // Seconds since the epoch as the play-again rule reads them (the system clock when empty).
+        std::function<std::int64_t()> wallClockSeconds;
+        // Pre-fetches by normalised module path (registerWindowDataFetch).
+        std::map<std::string, WindowDataFetch> windowFetches;
+    };
+    Hooks hooks;
 
     struct SCENE_LAYER {
         static constexpr int BASE_LAYER = 1;
@@ -183,13 +217,7 @@ public:
 
     // Set when the update scene has run; the pass-on to the match pack needs it.
     bool MATCH = false;
-    void setClubPack(std::optional<ClubPackHooks> hooks) { _clubPack = std::move(hooks); }
-    void setMatchPack(std::optional<MatchPackHooks> hooks) { _matchPack = std::move(hooks); }
-    bool isMatchPackLoaded() const { return _matchPack.has_value(); }
-    // The hall connection's join by room number (set by the hall connection when it exists).
-    std::function<void(const eng::Value& roomId)> joinGameRoomById;
-    // Sends a message on the hall connection (set by the hall connection when it exists).
-    std::function<void(std::uint32_t id, const std::string& messageName, const eng::Value& record)> sendToHall;
+    bool isMatchPackLoaded() const { return hooks.matchPack.has_value(); }
 
     // Task queue ------------------------------------------------------------------------------
     int queueRunner(const std::string& key, double duration, std::function<void(const eng::Value& arg)> func,
@@ -207,9 +235,6 @@ public:
                                           const std::vector<std::pair<std::string, eng::Value>>& pairs) const;
     void multipleGetHttp(const std::vector<std::string>& urls, UIBase* caller, const SendFn& send,
                          std::function<void(const eng::Value& results)> done);
-    // The shop window's own pre-fetch, set by the shop window's module (Part of the hall).
-    using WindowDataFetch =
-        std::function<void(UIBase* caller, const SendFn& send, std::function<void(const eng::Value& httpData)> done)>;
     void registerWindowDataFetch(std::string_view modulePath, WindowDataFetch fetch);
     void openShop(const eng::Value& type, UIBase* caller, const SendFn& send);
     void joinRoomWithSafeCheck(const SendFn& send, UIBase* caller, const std::string& roomId,
@@ -223,24 +248,14 @@ public:
     std::shared_ptr<eng::Node> getAnimationNode(const std::shared_ptr<eng::Node>& node) const;
     void delAnimationNode(const std::shared_ptr<eng::Node>& node);
     std::string getArmatureName(std::string_view exportPath) const { return uimanager::getArmatureName(exportPath); }
-    // The web-picture cache's showWebImage (node, url), set when that service exists.
-    void setWebImageShower(std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> fn) {
-        _showWebImage = std::move(fn);
-    }
-    // How animation children are made and played (the engine's armature node by default).
-    using ArmatureFactory = std::function<std::shared_ptr<eng::Node>(const std::string& animation)>;
-    using ArmaturePlay = std::function<void(eng::Node& armature, const std::string& motion, float blend, bool loop,
-                                            std::optional<float> speed)>;
-    void setArmatureBackend(ArmatureFactory factory, ArmaturePlay play) {
-        _armatureFactory = std::move(factory);
-        _armaturePlay = std::move(play);
-    }
+    // The animation of the first export file an armature table lists under key, its data loaded
+    // first; none when the key lists nothing. Windows and controls play animations by key so.
+    static std::optional<std::string> armatureOfKey(const std::map<std::string, ResList>& table,
+                                                    const std::string& key);
 
-    // Tests start each case on a fresh director: this drops every overlay, queue and hook and
-    // registers the hub again on the current dispatcher.
+    // Tests start each case on a fresh director: this drops every overlay and queue, puts the
+    // hooks back and registers the hub again on the current dispatcher.
     void resetForTests();
-    // Seconds since the epoch as the play-again rule reads them (the system clock unless set).
-    std::function<std::int64_t()> wallClockSeconds;
 
     bool exitProcessRequested() const { return _exitProcessRequested; }
 
@@ -252,6 +267,15 @@ public:
     std::vector<std::function<void()>> _queueFocus;
 
 private:
+    // One entry of the hub's table: the command and what the hub does with its data.
+    struct HubRoute {
+        Command cmd;
+        void (*handle)(UiManager& ui, const EventData& data);
+    };
+    static const std::vector<HubRoute>& hubRoutes();
+    static ArmatureFactory engineArmatureFactory();
+    static ArmaturePlay engineArmaturePlay();
+
     UiManager() = default;
     std::shared_ptr<eng::Node> createModule(std::string_view modulePath, const eng::Value& info);
     std::shared_ptr<eng::Node> openGameWaitLayer(std::int64_t gameId, std::int64_t roomType, const eng::Value& info);
@@ -266,11 +290,7 @@ private:
     void stopTaskTimerIfIdle();
 
     bool rotateToasts() const;
-    void useEngineArmatures();
     bool locationAvailable() const;
-    ArmatureFactory _armatureFactory;
-    std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> _showWebImage;
-    ArmaturePlay _armaturePlay;
 
     bool _initialised = false;
     std::uint64_t _waitTimer = 0;
@@ -278,10 +298,7 @@ private:
 
     AppBase* _app = nullptr;
     std::shared_ptr<eng::EventListener> _hubListener;
-    std::optional<ClubPackHooks> _clubPack;
-    std::optional<MatchPackHooks> _matchPack;
     UiManagerTaskQueue _queue;
     bool _taskTimerRunning = false;
     std::uint64_t _taskTimerHandle = 0;
-    std::map<std::string, WindowDataFetch> _windowFetches;
 };

@@ -9,8 +9,10 @@
 #include "client/app/models/UserEntity.h"
 #include "client/app/models/gameConfig.h"
 #include "client/cmd/CMD.h"
+#include "client/common/layer/WaitLayerInfo.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-using uimanager::asInteger;
+using values::asText;
+using values::field;
 
 // A server message body decoded as ProtoNet.<name>; none (with a log line) when it does not decode.
 std::optional<eng::Value> decodeMessage(std::string_view name, std::string_view body) {
@@ -33,27 +36,26 @@ std::optional<eng::Value> decodeMessage(std::string_view name, std::string_view 
     return std::move(r.value);
 }
 
-const eng::Value& field(const eng::Value& v, const char* key) {
-    static const eng::Value null;
-    if (!v.is_object()) return null;
-    auto it = v.find(key);
-    return it == v.end() ? null : *it;
-}
+std::string text(const eng::Value& v) { return asText(v, ""); }
 
-std::string text(const eng::Value& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return {};
-    return uimanager::queryValue(v);
-}
-
-std::int64_t integer(const eng::Value& v, std::int64_t fallback = 0) { return asInteger(v).value_or(fallback); }
+std::int64_t integer(const eng::Value& v, std::int64_t fallback = 0) { return values::asInteger(v, fallback); }
 
 std::int64_t currentGameId() { return integer(DataManager::Instance().getGameId(), gameConfig::gameId::NULL_); }
 
-bool isTrue(const eng::Value& v) { return v.is_boolean() ? v.get<bool>() : integer(v) != 0; }
+bool isTrue(const eng::Value& v) { return values::asBool(v, false); }
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The parameter of a wait layer opened by the hub.
+WaitLayerInfo waitInfo(WaitMode mode, std::int64_t socketId, std::int64_t socketType, eng::Value arrSafeIps) {
+    WaitLayerInfo w;
+    w.type = mode;
+    w.socketId = socketId;
+    w.socketType = socketType;
+    w.arrSafeIps = std::move(arrSafeIps);
+    return w;
 }
 
 }  // namespace
@@ -62,76 +64,90 @@ bool UiManager::rotateToasts() const { return DataManager::Instance().getRotateS
 
 bool UiManager::locationAvailable() const { return DataManager::Instance().isGetUserLocation(); }
 
-void UiManager::onHubEvent(const Command& cmd, const EventData& data) {
+// What the hub does, command by command; a command that is not listed does nothing here.
+const std::vector<UiManager::HubRoute>& UiManager::hubRoutes() {
     namespace U = CMD::USER_DEFINE;
     namespace S = CMD::SYSTEM;
-    const eng::Value& v = data.value();
-    std::string_view body = data.bytes();
+    static const std::vector<HubRoute> routes = {
+        {CMD::SOCKET::CONNECTION_LOST, [](UiManager& ui, const EventData& d) { ui.connectLost(d.value()); }},
+        {U::EXIT_GAME, [](UiManager& ui, const EventData&) { ui.exitGame(); }},
+        {U::RETURN_HALL,
+         [](UiManager& ui, const EventData&) {
+             if (ui._app) ui._app->enterAnyScene("hall/HallScene", eng::Value());
+         }},
+        {U::USER_CANCLE,
+         [](UiManager& ui, const EventData&) {
+             auto& store = eng::UserDefault::instance();
+             store.setStringForKey("strLogin", "");
+             store.flush();
+             if (ui._app) ui._app->enterScene("LoginScene");
+         }},
+        {CMD::COMMON::RES_EXCEPTION_CATCH, [](UiManager& ui, const EventData& d) { ui.onServerError(d.bytes()); }},
+        {CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
+         [](UiManager& ui, const EventData& d) { ui.onKickConnet(d.bytes()); }},
+        {CMD::COMMON::RES_NOTIFY_BE_KICK_OUT,
+         [](UiManager& ui, const EventData&) {
+             ui.showAlert("你已被挤下线？", std::string(U::USER_CANCLE), std::string(U::USER_CANCLE));
+         }},
+        {CMD::COMMON::RES_NOTIFY_ALERT, [](UiManager& ui, const EventData& d) { ui.showServerAlert(d.bytes()); }},
+        {CMD::MATCH_SERVER::RES_NOTIFY_ENTER_MATCH,
+         [](UiManager& ui, const EventData& d) { ui.enterMatchRoom(d.bytes()); }},
+        {CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM,
+         [](UiManager& ui, const EventData& d) { ui.joinOtherGame(d.bytes()); }},
+        {U::GOTO_SCENE, [](UiManager& ui, const EventData& d) { ui.gotoScene(d.value()); }},
+        {S::GET_SYSTEM_COPY, [](UiManager& ui, const EventData& d) { ui.systemCopyReturn(d.value()); }},
+        {S::MW_MSG,
+         [](UiManager& ui, const EventData& d) {
+             ui.jionWMWRoom(integer(field(d.value(), "gameId")), text(field(d.value(), "roomId")));
+         }},
+        {S::FOCUS_CHANGED,
+         [](UiManager& ui, const EventData& d) {
+             bool focus = isTrue(field(d.value(), "focus_status"));
+             DataManager::Instance().setFocusStatus(focus);
+             if (focus) ui.runNextFrame([&ui] { ui._getuiRunFocus(); });
+         }},
+        {S::GETUI_CLIENT_ID_CHANGED, [](UiManager& ui, const EventData& d) { ui.onGetuiClientIdChanged(d.value()); }},
+        {S::RECEIVED_PAYLOAD, [](UiManager& ui, const EventData& d) { ui.onReceivedPayload(d.value()); }},
+        {S::WECHAT_PAY, [](UiManager& ui, const EventData& d) { ui.onWechatPay(d.value()); }},
+        {S::LOCATION_IS_OPEN,
+         [](UiManager&, const EventData& d) {
+             const auto& open = field(d.value(), "open");
+             if (!open.is_null()) DataManager::Instance().setUserLocationTag(isTrue(open));
+         }},
+        {S::WCHAT_ERROR,
+         [](UiManager& ui, const EventData& d) {
+             const auto& msgs = gameConfig::gameConfig().wchatErrorMsg;
+             auto it = msgs.find(text(field(d.value(), "data")));
+             if (it != msgs.end()) ui.showMsgTips(it->second);
+         }},
+        {S::XL_NOT_INSTALL, [](UiManager& ui, const EventData&) { ui.showMsgTips("未安装闲聊"); }},
+        {CMD::GATE_SERVER::RES_GET_ACCOUNTINFO,
+         [](UiManager& ui, const EventData& d) { ui.refreshBalance(d.bytes()); }},
+        {CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START,
+         [](UiManager& ui, const EventData& d) {
+             if (ui.hooks.matchPack) ui.onFrameMatchStart(d.bytes());
+         }},
+        {CMD::MATCH_SERVER_EX::RES_ENTRY_FRAME_MATCH,
+         [](UiManager& ui, const EventData& d) {
+             if (ui.hooks.matchPack) ui.onEntryFrameMatch(d.bytes());
+         }},
+        {CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM,
+         [](UiManager& ui, const EventData& d) { ui.onJoinLogicGameRoom(d.bytes()); }},
+        {U::DOWNLOAD_GAME,
+         [](UiManager& ui, const EventData& d) { ui.openWindow("common/layer/DownGameLayer", d.value()); }},
+        {CMD::LOCATION::RES_GAME_ONE_MORE, [](UiManager& ui, const EventData& d) { ui.playAgain(d.bytes()); }},
+    };
+    return routes;
+}
 
-    if (cmd == CMD::SOCKET::CONNECTION_LOST) {
-        connectLost(v);
-    } else if (cmd == U::EXIT_GAME) {
-        exitGame();
-    } else if (cmd == U::RETURN_HALL) {
-        if (_app) _app->enterAnyScene("hall/HallScene", eng::Value());
-    } else if (cmd == U::USER_CANCLE) {
-        auto& store = eng::UserDefault::instance();
-        store.setStringForKey("strLogin", "");
-        store.flush();
-        if (_app) _app->enterScene("LoginScene");
-    } else if (cmd == CMD::COMMON::RES_EXCEPTION_CATCH) {
-        onServerError(body);
-    } else if (cmd == CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT) {
-        onKickConnet(body);
-    } else if (cmd == CMD::COMMON::RES_NOTIFY_BE_KICK_OUT) {
-        showAlert("你已被挤下线？", std::string(U::USER_CANCLE), std::string(U::USER_CANCLE));
-    } else if (cmd == CMD::COMMON::RES_NOTIFY_ALERT) {
-        showServerAlert(body);
-    } else if (cmd == CMD::MATCH_SERVER::RES_NOTIFY_ENTER_MATCH) {
-        enterMatchRoom(body);
-    } else if (cmd == CMD::LOGIC_SERVER::RES_NOTIFY_CHANGE_TO_OLDROOM) {
-        joinOtherGame(body);
-    } else if (cmd == U::GOTO_SCENE) {
-        gotoScene(v);
-    } else if (cmd == S::GET_SYSTEM_COPY) {
-        systemCopyReturn(v);
-    } else if (cmd == S::MW_MSG) {
-        jionWMWRoom(integer(field(v, "gameId")), text(field(v, "roomId")));
-    } else if (cmd == S::FOCUS_CHANGED) {
-        bool focus = isTrue(field(v, "focus_status"));
-        DataManager::Instance().setFocusStatus(focus);
-        if (focus) runNextFrame([this] { _getuiRunFocus(); });
-    } else if (cmd == S::GETUI_CLIENT_ID_CHANGED) {
-        onGetuiClientIdChanged(v);
-    } else if (cmd == S::RECEIVED_PAYLOAD) {
-        onReceivedPayload(v);
-    } else if (cmd == S::WECHAT_PAY) {
-        onWechatPay(v);
-    } else if (cmd == S::LOCATION_IS_OPEN) {
-        const auto& open = field(v, "open");
-        if (!open.is_null()) DataManager::Instance().setUserLocationTag(isTrue(open));
-    } else if (cmd == S::WCHAT_ERROR) {
-        const auto& msgs = gameConfig::gameConfig().wchatErrorMsg;
-        auto it = msgs.find(text(field(v, "data")));
-        if (it != msgs.end()) showMsgTips(it->second);
-    } else if (cmd == S::XL_NOT_INSTALL) {
-        showMsgTips("未安装闲聊");
-    } else if (cmd == CMD::GATE_SERVER::RES_GET_ACCOUNTINFO) {
-        refreshBalance(body);
-    } else if (cmd == CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START && _matchPack) {
-        onFrameMatchStart(body);
-    } else if (cmd == CMD::MATCH_SERVER_EX::RES_ENTRY_FRAME_MATCH && _matchPack) {
-        onEntryFrameMatch(body);
-    } else if (cmd == CMD::GATE_SERVER::RES_JOIN_LOGIC_GAMEROOM) {
-        onJoinLogicGameRoom(body);
-    } else if (cmd == U::DOWNLOAD_GAME) {
-        openWindow("common/layer/DownGameLayer", v);
-    } else if (cmd == CMD::LOCATION::RES_GAME_ONE_MORE) {
-        playAgain(body);
+void UiManager::onHubEvent(const Command& cmd, const EventData& data) {
+    for (const auto& route : hubRoutes()) {
+        if (route.cmd != cmd) continue;
+        route.handle(*this, data);
+        break;
     }
-
-    if (MATCH && _matchPack && _matchPack->recvMsg) {
-        auto recv = _matchPack->recvMsg;  // a copy: the pack may unload itself inside
+    if (MATCH && hooks.matchPack && hooks.matchPack->recvMsg) {
+        auto recv = hooks.matchPack->recvMsg;  // a copy: the pack may unload itself inside
         recv(cmd, data);
     }
 }
@@ -145,15 +161,11 @@ void UiManager::connectLost(const eng::Value& status) {
     std::string key = gameConfig::gameTypeKey(id, type);
     eng::Value saved = infos.is_object() && infos.contains(key) ? infos[key] : eng::Value::array();
     if (id == gameConfig::gameId::HALL) {
-        openWindow("hall/HallWaitLayer", {{"socketId", 0}, {"socketType", 0}, {"type", 3}, {"arrSafeIps", saved}});
+        openWindow("hall/HallWaitLayer", waitInfo(WaitMode::Reconnect, 0, 0, saved).toValue());
     } else if (id == currentGameId()) {
-        const eng::Value& gameInfo = DataManager::Instance().getGameInfo();
-        openGameWaitLayer(id, type,
-                          {{"type", 3},
-                           {"arrSafeIps", saved},
-                           {"socketId", id},
-                           {"socketType", type},
-                           {"playKey", field(gameInfo, "playKey")}});
+        WaitLayerInfo w = waitInfo(WaitMode::Reconnect, id, type, saved);
+        w.playKey = field(DataManager::Instance().getGameInfo(), "playKey");
+        openGameWaitLayer(id, type, w.toValue());
     }
 }
 
@@ -192,18 +204,15 @@ void UiManager::enterMatchRoom(std::string_view body) {
     auto m = decodeMessage("ResNotifyEnterMatch", body);
     if (!m) return;
     std::int64_t gameId = integer(field(*m, "gameId")), roomType = integer(field(*m, "roomType"));
-    openGameWaitLayer(gameId, roomType,
-                      {{"type", 7},
-                       {"arrSafeIps", eng::Value::array({field(*m, "serverInfo")})},
-                       {"socketId", gameId},
-                       {"socketType", roomType},
-                       {"roomId", field(*m, "roomId")}});
+    WaitLayerInfo w = waitInfo(WaitMode::EnterMatch, gameId, roomType, eng::Value::array({field(*m, "serverInfo")}));
+    w.roomId = field(*m, "roomId");
+    openGameWaitLayer(gameId, roomType, w.toValue());
 }
 
 void UiManager::showServerAlert(std::string_view body) {
     auto m = decodeMessage("ResNotifyAlert", body);
     if (!m) return;
-    if (integer(field(*m, "extendStr"), -1) == 1001) {
+    if (integer(field(*m, "extendStr"), -1) == uimanager::ALERT_RETURN_HALL) {
         std::string hall(CMD::USER_DEFINE::RETURN_HALL);
         showAlert(text(field(*m, "msg")), hall, hall);
     } else {
@@ -215,12 +224,9 @@ void UiManager::joinOtherGame(std::string_view body) {
     auto m = decodeMessage("ResNotifyChangeToOldRoom", body);
     if (!m) return;
     std::int64_t gameId = integer(field(*m, "gameId")), roomType = integer(field(*m, "roomType"));
-    openGameWaitLayer(gameId, roomType,
-                      {{"type", 4},
-                       {"arrSafeIps", eng::Value::array({field(*m, "bestServerInfo")})},
-                       {"roomId", field(*m, "roomId")},
-                       {"socketId", gameId},
-                       {"socketType", roomType}});
+    WaitLayerInfo w = waitInfo(WaitMode::Login, gameId, roomType, eng::Value::array({field(*m, "bestServerInfo")}));
+    w.roomId = field(*m, "roomId");
+    openGameWaitLayer(gameId, roomType, w.toValue());
 }
 
 void UiManager::gotoScene(const eng::Value& data) {
@@ -265,7 +271,7 @@ void UiManager::sendGetuiCliendIdToServer(const std::string& clientId) {
 void UiManager::onReceivedPayload(const eng::Value& data) {
     const eng::Value& raw = field(data, "payload");
     std::optional<eng::Value> payload;
-    if (raw.is_string()) payload = eng::json::parse(raw.get<std::string>());
+    if (raw.is_string()) payload = eng::json::parse(raw.get_ref<const std::string&>());
     else if (raw.is_object()) payload = raw;
     if (!payload || !payload->is_object()) return;  // not a push message: ignored
     auto d = uimanager::decidePush(*payload, currentGameId(), gameConfig::gameId::NULL_, gameConfig::gameId::HALL);
@@ -284,7 +290,7 @@ void UiManager::onReceivedPayload(const eng::Value& data) {
 
 void UiManager::onWechatPay(const eng::Value& data) {
     const auto& code = field(data, "errCode");
-    if (!code.is_null() && asInteger(code) == 0) {
+    if (values::asInteger(code) == 0) {
         showMsgTips("支付成功");
         return;
     }
@@ -322,10 +328,11 @@ void UiManager::refreshBalance(std::string_view body) {
     if (!m) return;
     const eng::Value& info = field(*m, "accountInfo");
     auto me = DataManager::Instance().getMySelf();
-    auto uid = asInteger(field(info, "uid"));
-    auto own = asInteger(me->getUid());
+    auto uid = values::asInteger(field(info, "uid"));
+    auto own = values::asInteger(me->getUid());
     if (uid && own && *uid == *own) {
-        for (const auto& c : field(info, "counts").is_array() ? field(info, "counts") : eng::Value::array()) {
+        const eng::Value& counts = field(info, "counts");
+        for (const auto& c : counts.is_array() ? counts : eng::Value::array()) {
             std::int64_t type = integer(field(c, "type"));
             if (type == gameConfig::propsId::ROOM_CARD) me->setRoomCard(field(c, "count"));
             else if (type == gameConfig::propsId::GOLD) me->setGold(field(c, "count"));
@@ -338,10 +345,10 @@ void UiManager::onFrameMatchStart(std::string_view body) {
     auto m = decodeMessage("ResNotifyFrameMatchStart", body);
     if (!m) return;
     eng::Value matchId = field(*m, "matchId");
-    eng::Value match = _matchPack->getMatchById ? _matchPack->getMatchById(matchId) : eng::Value();
+    eng::Value match = hooks.matchPack->getMatchById ? hooks.matchPack->getMatchById(matchId) : eng::Value();
     std::string name = text(field(match, "name"));
     std::string msg = name.empty() ? "比赛已经开始，请立即加入吧！" : "比赛 " + name + " 已经开始，请立即加入吧！";
-    auto join = _matchPack->jionMatch;
+    auto join = hooks.matchPack->jionMatch;
     showAlert(msg, AlertCommand(std::function<void(const eng::Value&)>([join, matchId](const eng::Value&) {
                   if (join) join(matchId);
               })));
@@ -352,9 +359,9 @@ void UiManager::onEntryFrameMatch(std::string_view body) {
     if (!m) return;
     const eng::Value& result = field(*m, "result");
     if (integer(field(result, "code")) == 200) {
-        if (sendToHall)
-            sendToHall(CMD::GATE_SERVER::REQ_JOIN_LOGIC_GAMEROOM, "ReqJoinLogicGameRoom",
-                       {{"roomId", field(*m, "roomId")}});
+        if (hooks.sendToHall)
+            hooks.sendToHall(CMD::GATE_SERVER::REQ_JOIN_LOGIC_GAMEROOM, "ReqJoinLogicGameRoom",
+                             {{"roomId", field(*m, "roomId")}});
         else eng::log::warn("hub: no hall connection to join the match room");
     } else {
         showMsgTips(text(field(result, "msg")));
@@ -370,14 +377,11 @@ void UiManager::onJoinLogicGameRoom(std::string_view body) {
         return;
     }
     std::int64_t gameId = integer(field(*m, "gameId")), roomType = integer(field(*m, "roomType"));
-    eng::Value info = {{"type", 2},
-                       {"arrSafeIps", eng::Value::array({field(*m, "bestServerInfo")})},
-                       {"roomId", field(*m, "roomId")},
-                       {"socketId", gameId},
-                       {"socketType", roomType}};
-    auto open = [this, gameId, roomType, info] { openGameWaitLayer(gameId, roomType, info); };
-    if (_clubPack && _clubPack->isGameExit) {
-        _clubPack->isGameExit(gameId, open);
+    WaitLayerInfo w = waitInfo(WaitMode::JoinRoom, gameId, roomType, eng::Value::array({field(*m, "bestServerInfo")}));
+    w.roomId = field(*m, "roomId");
+    auto open = [this, gameId, roomType, info = w.toValue()] { openGameWaitLayer(gameId, roomType, info); };
+    if (hooks.clubPack && hooks.clubPack->isGameExit) {
+        hooks.clubPack->isGameExit(gameId, open);
     } else if (GameManager::Instance().isGameExit(eng::Value(gameId))) {
         open();
     } else {
@@ -386,16 +390,17 @@ void UiManager::onJoinLogicGameRoom(std::string_view body) {
 }
 
 void UiManager::playAgain(std::string_view body) {
+    using Req = uimanager::OneMoreReq;
     auto m = decodeMessage("ResGameOneMore", body);
     if (!m) return;
     std::int64_t code = integer(field(*m, "code"));
     std::int64_t reqType = integer(field(*m, "reqType"));
     if (code != 0) {
-        if (reqType != 2) showMsgTips(text(field(*m, "msg")));
+        if (reqType != Req::STATE) showMsgTips(text(field(*m, "msg")));
         return;
     }
     const eng::Value& players = field(*m, "players");
-    if (reqType == 4) {
+    if (reqType == Req::REFUSAL) {
         if (players.is_array()) {
             for (const auto& p : players) {
                 if (integer(field(p, "agree")) == 2) {
@@ -407,7 +412,7 @@ void UiManager::playAgain(std::string_view body) {
         }
         return;
     }
-    if (reqType == 8) {
+    if (reqType == Req::RECREATE) {
         clearGameAgainLayer();
         auto ext = eng::json::parse(text(field(*m, "extStr")));
         if (!ext || !ext->is_object()) {
@@ -416,29 +421,31 @@ void UiManager::playAgain(std::string_view body) {
         }
         eng::Value createInfo = eng::json::parse(text(field(*ext, "jsonParam"))).value_or(eng::Value::object());
         if (!createInfo.is_object()) createInfo = eng::Value::object();
-        auto own = asInteger(DataManager::Instance().getMySelf()->getUid()).value_or(-1);
+        auto own = values::asInteger(DataManager::Instance().getMySelf()->getUid(), -1);
         createInfo["userlist"] = uimanager::playAgainUserList(field(*ext, "playerList"), own);
-        eng::Value info = {{"type", 1},
-                           {"createInfo", createInfo},
-                           {"maxPlayerNum", field(*ext, "maxPlayerNum")},
-                           {"payType", field(*ext, "payType")},
-                           {"socketId", field(*ext, "gameId")},
-                           {"socketType", field(*ext, "roomType")},
-                           {"times", field(*ext, "totalTimes")},
-                           {"timesType", field(*ext, "timesType")}};
+        eng::Value creation = {{"createInfo", createInfo},
+                               {"maxPlayerNum", field(*ext, "maxPlayerNum")},
+                               {"payType", field(*ext, "payType")},
+                               {"times", field(*ext, "totalTimes")}};
         const eng::Value& clubId = field(*ext, "clubId");
-        if (!clubId.is_null() && text(clubId) != "") {
-            info["clubInfo"] = _clubPack && _clubPack->getClubInfoById ? _clubPack->getClubInfoById(clubId)
-                                                                       : eng::Value();
-            info["deskNum"] = field(*ext, "clubTableNum");
-            info["id"] = field(*ext, "clubGameTypeId");
+        if (!text(clubId).empty()) {
+            creation["clubInfo"] = hooks.clubPack && hooks.clubPack->getClubInfoById
+                                       ? hooks.clubPack->getClubInfoById(clubId)
+                                       : eng::Value();
+            creation["deskNum"] = field(*ext, "clubTableNum");
+            creation["id"] = field(*ext, "clubGameTypeId");
         }
-        openWindow("zaroderozuz/layer/TLYWaitLayer", info);
+        WaitLayerInfo w = WaitLayerInfo::read(creation);
+        w.type = WaitMode::CreateRoom;
+        w.socketId = integer(field(*ext, "gameId"));
+        w.socketType = integer(field(*ext, "roomType"));
+        w.timesType = field(*ext, "timesType");
+        openWindow("zaroderozuz/layer/TLYWaitLayer", w.toValue());
         return;
     }
-    if (reqType == 6) {
+    if (reqType == Req::JOIN_ROOM) {
         clearGameAgainLayer();
-        if (joinGameRoomById) joinGameRoomById(field(*m, "roomId"));
+        if (hooks.joinGameRoomById) hooks.joinGameRoomById(field(*m, "roomId"));
         else eng::log::warn("hub: no hall connection to join the new room");
         return;
     }
@@ -447,7 +454,7 @@ void UiManager::playAgain(std::string_view body) {
         return;
     }
     auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")),
-                                                 wallClockSeconds ? wallClockSeconds() : nowSeconds());
+                                                 hooks.wallClockSeconds ? hooks.wallClockSeconds() : nowSeconds());
     if (!lastTime) return;
     eng::Value info = *m;
     info["lastTime"] = *lastTime;

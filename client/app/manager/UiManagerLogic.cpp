@@ -1,9 +1,10 @@
 #include "client/app/manager/UiManagerLogic.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
+
+#include "client/rcs/ValueReader.h"
+#include "engine/platform/Json.h"
 
 namespace uimanager {
 
@@ -38,19 +39,10 @@ GridCell gridCell(int i, int p, float w, float h, float H, Direction dir) {
     return c;
 }
 
-namespace {
-std::string shortestNumber(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return std::to_string(std::int64_t(v));
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-}  // namespace
-
 AtlasNum atlasNum(double value, std::string_view prefix) {
     AtlasNum a;
     a.negative = value < 0;
-    a.text = std::string(prefix) + shortestNumber(std::fabs(value));
+    a.text = std::string(prefix) + values::asText(std::fabs(value), "");
     return a;
 }
 
@@ -81,21 +73,6 @@ std::optional<std::string> genHttpUrl(const std::optional<std::string>& url,
         out += k + "=" + urlEncode(v);
     }
     return out;
-}
-
-std::string queryValue(const eng::Value& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return v.dump();
-    if (v.is_number()) return shortestNumber(v.get<double>());
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_null()) return "";
-    return v.dump();
-}
-
-std::optional<eng::Value> decodeJson(std::string_view body) {
-    eng::Value v = eng::Value::parse(body.begin(), body.end(), nullptr, false);
-    if (v.is_discarded()) return std::nullopt;
-    return v;
 }
 
 void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
@@ -132,7 +109,8 @@ void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
             finish();
         };
         sendOne(
-            url, [answer](const std::string& body) { answer(decodeJson(body)); }, [answer] { answer(std::nullopt); });
+            url, [answer](const std::string& body) { answer(eng::json::parse(body)); },
+            [answer] { answer(std::nullopt); });
     }
 }
 
@@ -142,30 +120,16 @@ std::string getArmatureName(std::string_view path) {
     return std::string(last.substr(0, last.find('.')));
 }
 
-std::optional<std::int64_t> asInteger(const eng::Value& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        std::int64_t out = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-        if (r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty()) return out;
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (!s.empty() && end == s.c_str() + s.size() && std::isfinite(d)) return static_cast<std::int64_t>(d);
-    }
-    return std::nullopt;
-}
-
 std::string playAgainUserList(const eng::Value& playerList, std::int64_t ownUid) {
     std::string out;
     if (!playerList.is_array()) return out;
     for (const auto& p : playerList) {
-        if (!p.is_object() || !p.contains("playerId")) continue;
-        auto id = asInteger(p["playerId"]);
+        const eng::Value& playerId = values::field(p, "playerId");
+        if (playerId.is_null()) continue;
+        auto id = values::asInteger(playerId);
         if (id && *id == ownUid) continue;
         if (!out.empty()) out += ",";
-        out += queryValue(p["playerId"]);
+        out += values::asText(playerId, "");
     }
     return out;
 }
@@ -188,7 +152,7 @@ std::optional<ClipboardLink> parseClipboardLink(std::string_view text) {
         start = pos + 1;
     }
     if (parts.size() < 3 || parts[0] != "mlink" || parts[2].empty()) return std::nullopt;
-    auto id = asInteger(std::string(parts[1]));
+    auto id = values::integerOf(parts[1]);
     if (!id) return std::nullopt;
     return ClipboardLink{*id, std::string(parts[2])};
 }
@@ -196,10 +160,7 @@ std::optional<ClipboardLink> parseClipboardLink(std::string_view text) {
 PushDecision decidePush(const eng::Value& payload, std::int64_t currentGameId, std::int64_t nullId,
                         std::int64_t hallId) {
     PushDecision d;
-    auto field = [&](const char* k) -> std::int64_t {
-        if (!payload.is_object() || !payload.contains(k)) return 0;
-        return asInteger(payload[k]).value_or(0);
-    };
+    auto field = [&](const char* k) { return values::asInteger(values::field(payload, k), 0); };
     if (field("gaming") == 1 && currentGameId != hallId) {
         d.dropped = true;
         return d;

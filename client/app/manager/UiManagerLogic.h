@@ -52,12 +52,11 @@ struct AtlasNum {
 };
 AtlasNum atlasNum(double value, std::string_view prefix = "/");
 
-// Query string of genHttpUrl: url + "?k=v&k=v", values URL-encoded, keys unchanged.
+// Query string of genHttpUrl: url + "?k=v&k=v", values URL-encoded, keys unchanged (UiManager's
+// genHttpUrl writes each value as values::asText reads it, "" for none).
 std::string urlEncode(std::string_view value);
 std::optional<std::string> genHttpUrl(const std::optional<std::string>& url,
                                       const std::vector<std::pair<std::string, std::string>>& pairs);
-// A query value as genHttpUrl writes it: texts as they are, numbers in their shortest form.
-std::string queryValue(const eng::Value& v);
 
 // Fetches every URL through sendOne(url, ok(body), fail()) and calls done once with
 // URL -> decoded reply, or "HTTP_ERROR" for a failed request or a body that is not JSON.
@@ -67,13 +66,11 @@ using SendOne = std::function<void(const std::string& url, std::function<void(co
 void fetchAll(const std::vector<std::string>& urls, const SendOne& sendOne,
               std::function<void(const eng::Value& results)> done);
 
-// A reply body as JSON; none when it is not JSON.
-std::optional<eng::Value> decodeJson(std::string_view body);
-
 // Animation name of an export file: the last path component up to its first ".".
 std::string getArmatureName(std::string_view path);
 
 // The play-again user list: player ids other than the own one (compared as numbers), joined by ",".
+// Values are read by the rule of client/rcs/ValueReader.h, here and in the decisions below.
 std::string playAgainUserList(const eng::Value& playerList, std::int64_t ownUid);
 // Seconds left of a play-again invitation: 30 minus the seconds passed since createTime (ms,
 // taken up to the next whole second); none when more than 30 s have passed.
@@ -97,8 +94,5 @@ PushDecision decidePush(const eng::Value& payload, std::int64_t currentGameId, s
                         std::int64_t hallId);
 // Only web addresses may be opened from a push message.
 bool isWebAddress(std::string_view url);
-
-// Integer of a value that may be a number or a numeric text.
-std::optional<std::int64_t> asInteger(const eng::Value& v);
 
 }  // namespace uimanager

@@ -3,6 +3,7 @@
 #include "client/app/manager/UiManager.h"
 
 #include "client/app/models/gameConfig.h"
+#include "client/rcs/Utils.h"
 #include "client/rcs/displayUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ModuleRegistry.h"
@@ -12,8 +13,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 
 namespace {
@@ -27,12 +26,6 @@ std::shared_ptr<eng::Node> createItem(std::string_view path, const eng::Value& r
         return nullptr;
     }
     return created.view;
-}
-
-void setLabelText(eng::Node* label, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(label)) t->setString(text);
-    else if (auto* a = dynamic_cast<eng::TextAtlas*>(label)) a->setString(text);
-    else if (auto* f = dynamic_cast<eng::TextField*>(label)) f->setString(text);
 }
 
 }  // namespace
@@ -115,8 +108,8 @@ std::vector<std::shared_ptr<eng::Node>> UiManager::FillGridDataInScrollView(
 void UiManager::ShowHeadImg(const std::shared_ptr<eng::Node>& node, const std::string& url) {
     // The web-picture cache shows the picture centred at the node's size once it is loaded.
     if (!node || url.empty()) return;
-    if (_showWebImage) {
-        _showWebImage(node, url);
+    if (hooks.showWebImage) {
+        hooks.showWebImage(node, url);
         return;
     }
     eng::Size size = node->getContentSize();
@@ -147,7 +140,7 @@ void UiManager::showAtlasNum(double number, const std::shared_ptr<eng::Node>& po
     auto& hidden = n.negative ? positiveLabel : negativeLabel;
     if (shown) {
         shown->setVisible(true);
-        setLabelText(shown.get(), n.text);
+        Utils::utils::setLabelText(shown.get(), n.text);
     }
     if (hidden) hidden->setVisible(false);
 }

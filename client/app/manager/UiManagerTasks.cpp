@@ -3,6 +3,8 @@
 
 #include "client/app/models/gameConfig.h"
 #include "client/base/UIBase.h"
+#include "client/rcs/ValueReader.h"
+#include "engine/anim/ArmatureDataStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
@@ -64,7 +66,7 @@ std::optional<std::string> UiManager::genHttpUrl(const std::optional<std::string
                                                  const std::vector<std::pair<std::string, eng::Value>>& pairs) const {
     std::vector<std::pair<std::string, std::string>> texts;
     texts.reserve(pairs.size());
-    for (const auto& [k, v] : pairs) texts.emplace_back(k, uimanager::queryValue(v));
+    for (const auto& [k, v] : pairs) texts.emplace_back(k, values::asText(v, ""));
     return uimanager::genHttpUrl(url, texts);
 }
 
@@ -81,12 +83,12 @@ void UiManager::multipleGetHttp(const std::vector<std::string>& urls, UIBase* ca
 }
 
 void UiManager::registerWindowDataFetch(std::string_view modulePath, WindowDataFetch fetch) {
-    _windowFetches[eng::ModuleRegistry::normalise(modulePath)] = std::move(fetch);
+    hooks.windowFetches[eng::ModuleRegistry::normalise(modulePath)] = std::move(fetch);
 }
 
 void UiManager::openShop(const eng::Value& type, UIBase* caller, const SendFn& send) {
-    auto it = _windowFetches.find(eng::ModuleRegistry::normalise("hall.layer.ShopLayer"));
-    if (it == _windowFetches.end() || !it->second) {
+    auto it = hooks.windowFetches.find(eng::ModuleRegistry::normalise("hall.layer.ShopLayer"));
+    if (it == hooks.windowFetches.end() || !it->second) {
         eng::log::warn("openShop: the shop window is not available yet");
         return;
     }
@@ -110,27 +112,22 @@ void UiManager::joinRoomWithSafeCheck(const SendFn& send, UIBase* caller, const 
     sender(
         caller, *url,
         [this, onAllowed](const std::string& body) {
+            using values::field;
             showWaitNode(false);
             auto reply = eng::json::parse(body);
             if (!reply || !reply->is_object()) {
                 showMsgTips("请求数据失败");
                 return;
             }
-            auto success = reply->find("success");
-            if (success == reply->end() || !success->is_boolean() || !success->get<bool>()) {
-                auto msg = reply->find("msg");
-                showMsgTips(msg != reply->end() && msg->is_string() ? msg->get<std::string>() : "请求数据失败");
+            if (!values::asBool(field(*reply, "success"), false)) {
+                showMsgTips(values::asText(field(*reply, "msg"), "请求数据失败"));
                 return;
             }
-            eng::Value param;
-            auto data = reply->find("data");
-            if (data != reply->end() && data->is_object()) {
-                auto ps = data->find("paramString");
-                if (ps != data->end() && ps->is_string())
-                    param = eng::json::parse(ps->get<std::string>()).value_or(eng::Value());
-                else if (ps != data->end() && ps->is_object()) param = *ps;
-            }
-            bool safe = param.is_object() && uimanager::asInteger(param.value("safeSet", eng::Value())) == 1;
+            const eng::Value& ps = field(field(*reply, "data"), "paramString");
+            eng::Value param = ps.is_string()
+                                   ? eng::json::parse(ps.get_ref<const std::string&>()).value_or(eng::Value())
+                                   : ps;
+            bool safe = values::asInteger(field(param, "safeSet")) == 1;
             if (safe && !locationAvailable()) {
                 showMsgTips("房间为防作弊房间，请检查您的手机是否开启定位权限");
                 return;
@@ -154,6 +151,15 @@ bool isAnimationChild(const eng::Node& n) {
 }
 }  // namespace
 
+std::optional<std::string> UiManager::armatureOfKey(const std::map<std::string, ResList>& table,
+                                                    const std::string& key) {
+    auto it = table.find(key);
+    if (it == table.end() || it->second.empty()) return std::nullopt;
+    const std::string& file = it->second.front().keyName;
+    eng::ArmatureDataStore::instance().addArmatureFileInfo(file);
+    return uimanager::getArmatureName(file);
+}
+
 std::shared_ptr<eng::Node> UiManager::getAnimationNode(const std::shared_ptr<eng::Node>& node) const {
     if (!node) return nullptr;
     for (const auto& c : node->getChildren())
@@ -175,7 +181,7 @@ std::shared_ptr<eng::Node> UiManager::createAnimation(const std::shared_ptr<eng:
     const std::string childName = std::string(CHILD_ARMATURE_NAME) + animation;
     if (auto* found = node->getChildByName(childName)) return found->shared_from_this();
     delAnimationNode(node);
-    std::shared_ptr<eng::Node> arm = _armatureFactory ? _armatureFactory(animation) : nullptr;
+    std::shared_ptr<eng::Node> arm = hooks.armatureFactory ? hooks.armatureFactory(animation) : nullptr;
     if (!arm) {
         eng::log::warn("animation " + animation + " could not be created");
         return nullptr;
@@ -189,6 +195,6 @@ std::shared_ptr<eng::Node> UiManager::playAnimation(const std::shared_ptr<eng::N
                                                     const std::string& animation, const std::string& motion,
                                                     float blend, bool loop, std::optional<float> speed) {
     auto arm = createAnimation(node, animation);
-    if (arm && _armaturePlay) _armaturePlay(*arm, motion, blend, loop, speed);
+    if (arm && hooks.armaturePlay) hooks.armaturePlay(*arm, motion, blend, loop, speed);
     return arm;
 }

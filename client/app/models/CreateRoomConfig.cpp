@@ -3,40 +3,18 @@
 #include <cmath>
 
 #include "client/app/models/gameConfig.h"
+#include "client/rcs/ValueReader.h"
+#include "engine/platform/Json.h"
 
 namespace {
 
 std::string sepOrBreak(const std::optional<std::string>& separator) { return separator.value_or("\n"); }
 
-// A stored value as the rule text shows it: integers without a fraction.
-std::string plainText(const eng::Value& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-        std::string s = std::to_string(d);
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        return s;
-    }
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    return {};
-}
+// Stored values are read by the one rule of the value reader: a text of a number compares as
+// that number, and a whole number shows without a fraction.
+std::string plainText(const eng::Value& v) { return values::asText(v, ""); }
 
-bool equalsNumber(const eng::Value& v, int n) { return v.is_number() && v.get<double>() == n; }
-
-std::optional<long long> asInteger(const eng::Value& v) {
-    if (v.is_number()) return static_cast<long long>(v.get<double>());
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        try {
-            std::size_t used = 0;
-            long long n = std::stoll(s, &used);
-            if (used == s.size()) return n;
-        } catch (...) {}
-    }
-    return std::nullopt;
-}
+bool equalsNumber(const eng::Value& v, int n) { return values::asNumber(v) == n; }
 
 OptionRow row(std::string name, std::string valueType, int type, std::vector<std::string> child = {},
               std::vector<int> value = {}) {
@@ -95,18 +73,14 @@ const CreateRoomGameEntry* CreateRoomConfig::entry(int gameId) const {
 std::optional<std::string> CreateRoomConfig::getConfigById(int gameId, const eng::Value& info,
                                                            const std::optional<std::string>& separator) const {
     eng::Value record = info;
-    if (info.is_string()) record = eng::Value::parse(info.get<std::string>(), nullptr, false);
-    if (!record.is_object()) return std::nullopt;
-    auto createInfo = record.find("createInfo");
-    if (createInfo == record.end() || !createInfo->is_object()) return std::nullopt;
-    auto settings = createInfo->find("createRoomConfig");
-    if (settings == createInfo->end() || !settings->is_object()) return std::nullopt;
+    if (info.is_string()) record = eng::json::parse(info.get_ref<const std::string&>()).value_or(eng::Value());
+    const eng::Value& settings = values::field(values::field(record, "createInfo"), "createRoomConfig");
+    if (!settings.is_object()) return std::nullopt;
 
     std::string text;
     if (const auto* game = entry(gameId)) {
         for (const auto& r : game->rows) {
-            auto stored = settings->find(r.valueType);
-            const eng::Value value = stored == settings->end() ? eng::Value() : *stored;
+            const eng::Value& value = values::field(settings, r.valueType);
             if (r.type == 2) text += getStrType2(r, value, separator);
             else if (r.type == 3) text += getStrType3(r, value, separator);
             else text += getStrType1(r, value, separator).first;
@@ -191,8 +165,8 @@ OptionTextData CreateRoomConfig::getTextDataByValue(int gameId, const std::strin
             }
             std::string built;
             for (std::size_t i = 0; i < pieces.size(); ++i) {
-                auto pos = asInteger(eng::Value(pieces[i]));
-                if (!pos || *pos < 1 || *pos > static_cast<long long>(r.child.size())) continue;
+                auto pos = values::integerOf(pieces[i]);
+                if (!pos || *pos < 1 || *pos > static_cast<std::int64_t>(r.child.size())) continue;
                 built += r.child[*pos - 1];
                 built += (i + 1) % 2 == 0 ? "\n" : "  ";
             }
@@ -208,12 +182,8 @@ OptionTextData CreateRoomConfig::getTextDataByValue(int gameId, const std::strin
 
 int CreateRoomConfig::getMaxPlayer(const eng::Value& gameIdValue, const eng::Value& settings) {
     namespace id = gameConfig::gameId;
-    const auto gameId = asInteger(gameIdValue);
-    auto setting = [&](const char* key) -> std::optional<long long> {
-        if (!settings.is_object()) return std::nullopt;
-        auto it = settings.find(key);
-        return it == settings.end() ? std::nullopt : asInteger(*it);
-    };
+    const auto gameId = values::asInteger(gameIdValue);
+    auto setting = [&](const char* key) { return values::asInteger(values::field(settings, key)); };
     if (!gameId) return 4;
     switch (*gameId) {
         case id::HONG_ZHONG_MJ:

@@ -6,6 +6,7 @@
 #include "client/app/manager/UiManager.h"
 #include "client/config.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Platform.h"
@@ -71,12 +72,11 @@ bool UtilsCall::gateOpen(int minVersion) {
 }
 
 void UtilsCall::onAnswer(const eng::Value& record) {
-    if (!record.is_object()) return;
-    auto cmd = record.find("cmd");
-    if (cmd == record.end() || !cmd->is_string() || cmd->get<std::string>().empty()) return;
+    const std::string cmd = values::asText(values::field(record, "cmd"), "");
+    if (cmd.empty()) return;
     // Only the command: answers carry login codes and receipts.
-    eng::log::info("native answer " + cmd->get<std::string>());
-    Utils::utils::sendCustomEvt(Command(cmd->get<std::string>()), eng::Value(record));
+    eng::log::info("native answer " + cmd);
+    Utils::utils::sendCustomEvt(Command(cmd), eng::Value(record));
 }
 
 void UtilsCall::initUtilsCall() {

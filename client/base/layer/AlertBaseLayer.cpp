@@ -1,5 +1,6 @@
 #include "client/base/layer/AlertBaseLayer.h"
 
+#include "client/base/WeakCall.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/core/Director.h"
 
@@ -49,10 +50,7 @@ void AlertBaseLayer::onEnter() {
     eng::Node* holder = hasPanelContent() ? root->getChildByName("panel_content") : root;
     if (eng::Node* btn = holder ? holder->getChildByName("btn_close") : nullptr) {
         // Replaces whatever initUi bound to it.
-        std::weak_ptr<eng::Node> weak = weak_from_this();
-        addBtnEvt(btn, [weak](const eng::Value&) {
-            if (auto self = std::static_pointer_cast<AlertBaseLayer>(weak.lock())) self->close();
-        });
+        addBtnEvt(btn, weakCall(this, &AlertBaseLayer::close));
     }
     doEnter();
     showEnterMove();
@@ -64,11 +62,7 @@ void AlertBaseLayer::addClickBgClose() {
     eng::Node* root = getResourceNode();
     eng::Node* lock = root ? root->getChildByName("layer_lock") : nullptr;
     eng::Node* bg = lock ? lock->getChildByName("panel_bg") : nullptr;
-    if (!bg) return;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    addBtnEvt(bg, [weak](const eng::Value&) {
-        if (auto self = std::static_pointer_cast<AlertBaseLayer>(weak.lock())) self->close();
-    });
+    if (bg) addBtnEvt(bg, weakCall(this, &AlertBaseLayer::close));
 }
 
 void AlertBaseLayer::showEnterMove() {
@@ -78,10 +72,7 @@ void AlertBaseLayer::showEnterMove() {
     }
     eng::Node* panel = getResourceNode()->getChildByName("panel_content");
     panel->setScale(0);
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    panel->runAction(std::make_shared<PopIn>([weak] {
-        if (auto self = std::static_pointer_cast<AlertBaseLayer>(weak.lock())) self->enterActFinish();
-    }));
+    panel->runAction(std::make_shared<PopIn>(weakCall(this, &AlertBaseLayer::enterActFinish)));
 }
 
 void AlertBaseLayer::showExitMove() {
@@ -91,8 +82,6 @@ void AlertBaseLayer::showExitMove() {
     }
     // Removed on the panel's next step, as every close of a pop-up is.
     eng::Node* panel = getResourceNode()->getChildByName("panel_content");
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    eng::Director::instance().getScheduler().scheduleNextFrame(panel, [weak](float) {
-        if (auto self = weak.lock()) self->removeFromParent();
-    });
+    eng::Director::instance().getScheduler().scheduleNextFrame(panel,
+                                                               weakCall(this, &AlertBaseLayer::removeFromParent));
 }

@@ -1,5 +1,6 @@
 #include "client/base/layer/WaitBaseLayer.h"
 
+#include "client/base/WeakCall.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/TimelinePlayer.h"
@@ -22,12 +23,7 @@ void WaitBaseLayer::setShowTime(std::optional<double> seconds) {
     if (!seconds) return;
     auto& scheduler = eng::Director::instance().getScheduler();
     if (_showTimer) scheduler.unschedule(_showTimer);
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     // A node timer: it pauses while the layer is off the scene, like an action on it.
     _showTimer = scheduler.scheduleOnce(
-        this,
-        [weak](float) {
-            if (auto self = weak.lock()) self->removeFromParentAndCleanup(false);
-        },
-        float(*seconds));
+        this, weakCall(this, [](WaitBaseLayer& self) { self.removeFromParentAndCleanup(false); }), float(*seconds));
 }

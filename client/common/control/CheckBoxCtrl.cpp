@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/app/manager/SoundManager.h"
+#include "client/base/WeakCall.h"
 
 namespace {
 constexpr int kSelected = static_cast<int>(eng::CheckBox::EventType::SELECTED);
@@ -25,23 +26,18 @@ std::optional<int> parsePosition(std::string_view piece) {
 
 std::shared_ptr<CheckBoxCtrl> CheckBoxCtrl::onCreate(Config config) {
     auto ctrl = std::make_shared<CheckBoxCtrl>();
-    for (auto* box : config.btnTable) {
-        ctrl->_checkboxBtn.push_back(box ? std::static_pointer_cast<eng::CheckBox>(box->shared_from_this())
-                                         : std::shared_ptr<eng::CheckBox>());
-    }
+    for (auto* box : config.btnTable) ctrl->_checkboxBtn.push_back(weakOf(box));
     config.btnTable.clear();
     ctrl->_data = std::move(config);
     return ctrl;
 }
 
 void CheckBoxCtrl::onEnter() {
-    std::weak_ptr<CheckBoxCtrl> weak = shared_from_this();
     for (auto& w : _checkboxBtn) {
-        if (auto box = w.lock()) {
-            box->addCheckBoxEventListener([weak](eng::CheckBox* sender, eng::CheckBox::EventType type) {
-                if (auto self = weak.lock()) self->onBtnClicked(sender, static_cast<int>(type));
-            });
-        }
+        if (auto box = w.lock())
+            box->addCheckBoxEventListener(weakCall(this, [](CheckBoxCtrl& self, eng::CheckBox* sender, auto type) {
+                self.onBtnClicked(sender, static_cast<int>(type));
+            }));
     }
 }
 

@@ -1,16 +1,13 @@
 #include "client/common/control/ItemSelectCtrl.h"
 
 #include "client/app/manager/SoundManager.h"
+#include "client/base/WeakCall.h"
 #include "client/common/control/ItemSelectViewRegistry.h"
 #include "engine/core/Log.h"
 
 namespace {
 constexpr int kEnded = static_cast<int>(eng::Widget::TouchEventType::ENDED);
 
-std::weak_ptr<eng::Widget> weakOf(eng::Widget* w) {
-    if (!w) return {};
-    return std::static_pointer_cast<eng::Widget>(w->shared_from_this());
-}
 }  // namespace
 
 std::string ItemSelectCtrl::viewModulePath(std::string_view viewClass) {
@@ -36,17 +33,14 @@ std::shared_ptr<ItemSelectCtrl> ItemSelectCtrl::onCreate(Config config) {
 }
 
 void ItemSelectCtrl::onEnter() {
-    std::weak_ptr<ItemSelectCtrl> weak = shared_from_this();
-    if (auto b = _subBtn.lock()) {
-        b->addTouchEventListener([weak](eng::Widget* sender, eng::Widget::TouchEventType type) {
-            if (auto self = weak.lock()) self->onClickedSub(sender, static_cast<int>(type));
-        });
-    }
-    if (auto b = _addBtn.lock()) {
-        b->addTouchEventListener([weak](eng::Widget* sender, eng::Widget::TouchEventType type) {
-            if (auto self = weak.lock()) self->onClickedAdd(sender, static_cast<int>(type));
-        });
-    }
+    auto listen = [this](const std::weak_ptr<eng::Widget>& button, void (ItemSelectCtrl::*onTouch)(eng::Widget*, int)) {
+        if (auto b = button.lock())
+            b->addTouchEventListener(weakCall(this, [onTouch](ItemSelectCtrl& self, eng::Widget* sender, auto type) {
+                (self.*onTouch)(sender, static_cast<int>(type));
+            }));
+    };
+    listen(_subBtn, &ItemSelectCtrl::onClickedSub);
+    listen(_addBtn, &ItemSelectCtrl::onClickedAdd);
     if (_view_ctrl) _view_ctrl->onEnter();
 }
 

@@ -1,6 +1,7 @@
 #include "client/common/control/RadioButtonCtrl.h"
 
 #include "client/app/manager/SoundManager.h"
+#include "client/base/WeakCall.h"
 
 namespace {
 constexpr int kSelected = static_cast<int>(eng::CheckBox::EventType::SELECTED);
@@ -17,7 +18,7 @@ std::shared_ptr<RadioButtonCtrl> RadioButtonCtrl::onCreate(Config config) {
     auto ctrl = std::make_shared<RadioButtonCtrl>();
     for (auto& [key, box] : config.btnTable) {
         if (!box) continue;
-        ctrl->_radioBtn.push_back({key, std::static_pointer_cast<eng::CheckBox>(box->shared_from_this())});
+        ctrl->_radioBtn.push_back({key, weakOf(box)});
     }
     config.btnTable.clear();
     ctrl->_data = std::move(config);
@@ -25,13 +26,11 @@ std::shared_ptr<RadioButtonCtrl> RadioButtonCtrl::onCreate(Config config) {
 }
 
 void RadioButtonCtrl::onEnter() {
-    std::weak_ptr<RadioButtonCtrl> weak = shared_from_this();
     for (auto& e : _radioBtn) {
-        if (auto box = e.box.lock()) {
-            box->addCheckBoxEventListener([weak](eng::CheckBox* sender, eng::CheckBox::EventType type) {
-                if (auto self = weak.lock()) self->onBtnClicked(sender, static_cast<int>(type));
-            });
-        }
+        if (auto box = e.box.lock())
+            box->addCheckBoxEventListener(weakCall(this, [](RadioButtonCtrl& self, eng::CheckBox* sender, auto type) {
+                self.onBtnClicked(sender, static_cast<int>(type));
+            }));
     }
 }
 

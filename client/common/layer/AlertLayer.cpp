@@ -1,8 +1,10 @@
 #include "client/common/layer/AlertLayer.h"
 
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
-#include "engine/core/Log.h"
+#include "client/rcs/ValueReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 HALL_REGISTER_VIEW(AlertLayer);
@@ -22,7 +24,7 @@ void runCommand(const AlertCommand& command, const eng::Value& userData) {
     }
 }
 
-ButtonPlaces placeButtons(int showType, eng::Vec2 yes, eng::Vec2 no, float panelWidth) {
+ButtonPlaces placeButtons(std::int64_t showType, eng::Vec2 yes, eng::Vec2 no, float panelWidth) {
     if (showType == AlertLayer::showType::NO_YES) return {no, yes, true};
     if (showType == AlertLayer::showType::YES) return {{panelWidth / 2, yes.y}, no, false};
     return {yes, no, true};
@@ -31,41 +33,28 @@ ButtonPlaces placeButtons(int showType, eng::Vec2 yes, eng::Vec2 no, float panel
 }  // namespace alert
 
 void AlertLayer::initUi(const eng::Value& info) {
+    using values::field;
     _releaseTable.push_back({"image", "common/big/img_window_bg_t2.png", "", ""});
     eng::Node* panel = _panel_content;
-    auto child = [&](const char* name) {
-        eng::Node* n = panel ? panel->getChildByName(name) : nullptr;
-        if (!n) eng::log::error("common/layer/AlertLayer: no child " + std::string(name));
-        return n;
-    };
-    _n.btn_yes = child("btn_yes");
-    _n.btn_no = child("btn_no");
-    _n.btn_close = child("btn_close");
-    _n.txt_msg = child("txt_msg");
+    _n.btn_yes = bind<eng::Button>(panel, "btn_yes");
+    _n.btn_no = bind<eng::Button>(panel, "btn_no");
+    _n.btn_close = bind<eng::Button>(panel, "btn_close");
+    _n.txt_msg = bind<eng::Text>(panel, "txt_msg");
 
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    auto bind = [&](eng::Node* btn, void (AlertLayer::*method)()) {
-        addBtnEvt(btn, [weak, method](const eng::Value&) {
-            if (auto self = std::static_pointer_cast<AlertLayer>(weak.lock())) ((*self).*method)();
-        });
-    };
-    bind(_n.btn_yes, &AlertLayer::onYes);
-    bind(_n.btn_no, &AlertLayer::onNo);
-    bind(_n.btn_close, &AlertLayer::onClose);
+    addBtnEvt(_n.btn_yes, weakCall(this, &AlertLayer::onYes));
+    addBtnEvt(_n.btn_no, weakCall(this, &AlertLayer::onNo));
+    addBtnEvt(_n.btn_close, weakCall(this, &AlertLayer::onClose));
 
+    // A table parameter carries the message and the commands; anything else is the message.
     const bool table = info.is_object();
-    if (auto* text = dynamic_cast<eng::Text*>(_n.txt_msg)) {
-        const eng::Value msg = table ? info.value("msg", eng::Value()) : info;
-        text->setString(msg.is_string() ? msg.get<std::string>() : msg.is_null() ? std::string() : msg.dump());
-    }
+    if (_n.txt_msg) _n.txt_msg->setString(values::asText(table ? field(info, "msg") : info, ""));
     if (table) {
-        _cmdYes = alert::commandFromValue(info.value("cmdYes", eng::Value()));
-        _cmdNo = alert::commandFromValue(info.value("cmdNo", eng::Value()));
-        _cmdClose = alert::commandFromValue(info.value("cmdClose", eng::Value()));
-        _userData = info.value("userData", eng::Value());
+        _cmdYes = alert::commandFromValue(field(info, "cmdYes"));
+        _cmdNo = alert::commandFromValue(field(info, "cmdNo"));
+        _cmdClose = alert::commandFromValue(field(info, "cmdClose"));
+        _userData = field(info, "userData");
     }
-    int type = showType::YES_NO;
-    if (table && info.contains("showType") && info["showType"].is_number()) type = info["showType"].get<int>();
+    const std::int64_t type = values::asInteger(field(info, "showType"), showType::YES_NO);
     if (_n.btn_yes && _n.btn_no) {
         float width = panel ? panel->getContentSize().width : 0;
         auto places = alert::placeButtons(type, _n.btn_yes->getPosition(), _n.btn_no->getPosition(), width);
@@ -77,11 +66,7 @@ void AlertLayer::initUi(const eng::Value& info) {
 
 void AlertLayer::doEnter() {
     // The base has just bound the close button to its plain close; the close command needs it.
-    if (!_n.btn_close) return;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    addBtnEvt(_n.btn_close, [weak](const eng::Value&) {
-        if (auto self = std::static_pointer_cast<AlertLayer>(weak.lock())) self->onClose();
-    });
+    if (_n.btn_close) addBtnEvt(_n.btn_close, weakCall(this, &AlertLayer::onClose));
 }
 
 void AlertLayer::setAlertCommands(AlertCommand yes, AlertCommand no, AlertCommand close) {

@@ -1,11 +1,17 @@
 #pragma once
 // Module "common/layer/AlertLayer": the confirm dialog of showAlert, a message and one or two
 // buttons, each running its command (an event name, a function, or nothing) before it closes.
+#include <cstdint>
 #include <optional>
 
 #include "client/app/manager/UiManager.h"
 #include "client/base/layer/AlertBaseLayer.h"
 #include "engine/math/Geometry.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
 
 namespace alert {
 
@@ -20,7 +26,7 @@ struct ButtonPlaces {
     bool noVisible = true;
 };
 // Where the buttons stand for a show type, from where the layout puts them.
-ButtonPlaces placeButtons(int showType, eng::Vec2 yes, eng::Vec2 no, float panelWidth);
+ButtonPlaces placeButtons(std::int64_t showType, eng::Vec2 yes, eng::Vec2 no, float panelWidth);
 
 }  // namespace alert
 
@@ -45,10 +51,10 @@ private:
     void runOnce(const AlertCommand& command);
 
     struct {
-        eng::Node* btn_yes = nullptr;
-        eng::Node* btn_no = nullptr;
-        eng::Node* btn_close = nullptr;
-        eng::Node* txt_msg = nullptr;
+        eng::Button* btn_yes = nullptr;
+        eng::Button* btn_no = nullptr;
+        eng::Button* btn_close = nullptr;
+        eng::Text* txt_msg = nullptr;
     } _n;
     AlertCommand _cmdYes, _cmdNo, _cmdClose;
     eng::Value _userData;

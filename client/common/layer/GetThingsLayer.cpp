@@ -1,63 +1,45 @@
 #include "client/common/layer/GetThingsLayer.h"
 
 #include "client/app/manager/SoundManager.h"
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/RegisterView.h"
+#include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/action/EaseBackInOut.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
 
 HALL_REGISTER_VIEW(GetThingsLayer);
 
 namespace getthings {
-namespace {
-std::string plainText(const eng::Value& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return {};
-    return v.dump();  // numbers as written: 50 stays "50"
-}
-}  // namespace
 
 std::string goodsFrame(const eng::Value& type, const eng::Value& idx) {
-    return "common/image/GetThings/sprite_goods_" + plainText(type) + "_" + plainText(idx) + ".png";
+    return "common/image/GetThings/sprite_goods_" + values::asText(type, "") + "_" + values::asText(idx, "") + ".png";
 }
 
-std::string countText(const eng::Value& count) { return "/" + plainText(count); }
+std::string countText(const eng::Value& count) { return "/" + values::asText(count, ""); }
 
 }  // namespace getthings
 
 void GetThingsLayer::initUi(const eng::Value& info) {
+    using values::field;
     eng::Node* root = getResourceNode();
-    auto find = [&](eng::Node* parent, const char* name) {
-        eng::Node* n = parent ? parent->getChildByName(name) : nullptr;
-        if (!n) eng::log::error("common/layer/GetThingsLayer: no child " + std::string(name));
-        return n;
-    };
-    _n.panel_content = find(root, "panel_content");
-    _n.btn_close = find(_n.panel_content, "btn_close");
-    _n.node_item = find(_n.panel_content, "node_item");
-    _n.img_item = find(_n.node_item, "img_item");
-    _n.txt_count = find(_n.node_item, "txt_count");
+    _n.panel_content = bind(root, "panel_content");
+    _n.btn_close = bind<eng::Button>(_n.panel_content, "btn_close");
+    _n.node_item = bind(_n.panel_content, "node_item");
+    _n.img_item = bind<eng::ImageView>(_n.node_item, "img_item");
+    _n.txt_count = bind<eng::Widget>(_n.node_item, "txt_count");
 
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    addBtnEvt(_n.btn_close, [weak](const eng::Value&) {
-        if (auto self = std::static_pointer_cast<GetThingsLayer>(weak.lock())) self->onClickedClose();
-    });
+    addBtnEvt(_n.btn_close, weakCall(this, &GetThingsLayer::onClickedClose));
 
-    const eng::Value none;
-    const eng::Value& type = info.is_object() && info.contains("type") ? info["type"] : none;
-    const eng::Value& idx = info.is_object() && info.contains("idx") ? info["idx"] : none;
-    const eng::Value& count = info.is_object() && info.contains("count") ? info["count"] : none;
-    if (auto* img = dynamic_cast<eng::ImageView*>(_n.img_item)) {
-        std::string frame = getthings::goodsFrame(type, idx);
-        if (!img->loadTexture(frame, eng::ImageView::TextureResType::PLIST))
-            eng::log::warn("GetThingsLayer: no picture " + frame);
+    if (_n.img_item) {
+        std::string frame = getthings::goodsFrame(field(info, "type"), field(info, "idx"));
+        if (!_n.img_item->loadTexture(frame, eng::ImageView::TextureResType::PLIST))
+            eng::log::warn(std::string(modulePath()) + ": no picture " + frame);
     }
-    std::string amount = getthings::countText(count);
-    if (auto* text = dynamic_cast<eng::Text*>(_n.txt_count)) text->setString(amount);
-    else if (auto* atlas = dynamic_cast<eng::TextAtlas*>(_n.txt_count)) atlas->setString(amount);
+    Utils::utils::setLabelText(_n.txt_count, getthings::countText(field(info, "count")));
     aniEnter();
 }
 

@@ -5,10 +5,16 @@
 
 #include "client/base/UIBase.h"
 
+namespace eng {
+class Button;
+class ImageView;
+class Widget;
+}  // namespace eng
+
 namespace getthings {
 // The sprite frame of a reward: "common/image/GetThings/sprite_goods_<type>_<idx>.png".
 std::string goodsFrame(const eng::Value& type, const eng::Value& idx);
-// "/" followed by the amount as given.
+// "/" followed by the amount as given (values::asText).
 std::string countText(const eng::Value& count);
 }  // namespace getthings
 
@@ -25,9 +31,9 @@ public:
 private:
     struct {
         eng::Node* panel_content = nullptr;
-        eng::Node* btn_close = nullptr;
+        eng::Button* btn_close = nullptr;
         eng::Node* node_item = nullptr;
-        eng::Node* img_item = nullptr;
-        eng::Node* txt_count = nullptr;
+        eng::ImageView* img_item = nullptr;
+        eng::Widget* txt_count = nullptr;  // a text or a text atlas
     } _n;
 };

@@ -6,15 +6,16 @@
 
 #include "client/app/manager/SoundManager.h"
 #include "client/app/manager/UiManager.h"
+#include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/common/update/LocalManifest.h"
 #include "client/config.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 
@@ -54,59 +55,41 @@ std::string repairQuestion(const Manifest& manifest) {
 void SetLayer::initUi(const eng::Value&) {
     _releaseTable.push_back({"image", "common/big/img_window_bg_t2.png", "", ""});
     eng::Node* panel = _panel_content;
-    auto find = [&](eng::Node* parent, const char* name, bool optional = false) {
-        eng::Node* n = parent ? parent->getChildByName(name) : nullptr;
-        if (!n && !optional) eng::log::error("common/layer/SetLayer: no child " + std::string(name));
-        return n;
-    };
-    _n.slider_music = find(panel, "slider_music");
-    _n.slider_effect = find(panel, "slider_effect");
-    _n.cb_jsyq = find(panel, "cb_jsyq");
-    _n.img_p = find(_n.cb_jsyq, "img_p");
-    _n.btn_exit = find(panel, "btn_exit");
-    _n.btn_repair = find(panel, "btn_repair", true);
+    _n.slider_music = bind<eng::Slider>(panel, "slider_music");
+    _n.slider_effect = bind<eng::Slider>(panel, "slider_effect");
+    _n.cb_jsyq = bind<eng::CheckBox>(panel, "cb_jsyq");
+    _n.img_p = bind(_n.cb_jsyq, "img_p");
+    _n.btn_exit = bind<eng::Button>(panel, "btn_exit");
+    _n.btn_repair = bindOptional<eng::Button>(panel, "btn_repair");
 
     auto& audio = eng::AudioEngine::instance();
-    auto bindSlider = [](eng::Node* node, float volume, void (*apply)(float)) {
-        auto* slider = dynamic_cast<eng::Slider*>(node);
+    auto bindSlider = [](eng::Slider* slider, float volume, void (*apply)(float)) {
         if (!slider) return;
         slider->setPercent(volume * 100);
-        slider->addEventListener([apply](eng::Widget* sender, int event) {
-            auto* s = dynamic_cast<eng::Slider*>(sender);
-            if (s && event == int(eng::Slider::EventType::ON_PERCENTAGE_CHANGED))
-                apply(float(setlayer::volumeOf(s->getPercent())));
+        slider->addEventListener([slider, apply](eng::Widget*, int event) {
+            if (event == int(eng::Slider::EventType::ON_PERCENTAGE_CHANGED))
+                apply(float(setlayer::volumeOf(slider->getPercent())));
         });
     };
     bindSlider(_n.slider_music, audio.musicVolume(), [](float v) { eng::AudioEngine::instance().setMusicVolume(v); });
     bindSlider(_n.slider_effect, audio.effectsVolume(),
                [](float v) { eng::AudioEngine::instance().setEffectsVolume(v); });
 
-    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq)) {
-        cb->setSelected(eng::UserDefault::instance().getBoolForKey(setlayer::INVITATION_KEY, false));
-        std::weak_ptr<eng::Node> weak = weak_from_this();
-        cb->addCheckBoxEventListener([weak](eng::CheckBox*, eng::CheckBox::EventType) {
-            auto self = std::static_pointer_cast<SetLayer>(weak.lock());
-            if (!self) return;
+    if (_n.cb_jsyq) {
+        _n.cb_jsyq->setSelected(eng::UserDefault::instance().getBoolForKey(setlayer::INVITATION_KEY, false));
+        _n.cb_jsyq->addCheckBoxEventListener(weakCall(this, [](SetLayer& self) {
             SoundManager::Instance().playClickSound();
-            self->showInvitationTick();
-        });
+            self.showInvitationTick();
+        }));
     }
     showInvitationTick();
 
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    addBtnEvt(_n.btn_exit, [weak](const eng::Value&) {
-        if (auto self = std::static_pointer_cast<SetLayer>(weak.lock())) self->relogin();
-    });
-    if (_n.btn_repair) {
-        addBtnEvt(_n.btn_repair, [weak](const eng::Value&) {
-            if (auto self = std::static_pointer_cast<SetLayer>(weak.lock())) self->repairBug();
-        });
-    }
+    addBtnEvt(_n.btn_exit, weakCall(this, &SetLayer::relogin));
+    if (_n.btn_repair) addBtnEvt(_n.btn_repair, weakCall(this, &SetLayer::repairBug));
 }
 
 void SetLayer::showInvitationTick() {
-    auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq);
-    if (_n.img_p) _n.img_p->setVisible(cb && cb->isSelected());
+    if (_n.img_p) _n.img_p->setVisible(_n.cb_jsyq && _n.cb_jsyq->isSelected());
 }
 
 void SetLayer::relogin() {
@@ -129,12 +112,11 @@ void SetLayer::repairBug() {
 
 void SetLayer::onExit() {
     auto& store = eng::UserDefault::instance();
-    if (auto* s = dynamic_cast<eng::Slider*>(_n.slider_music))
-        store.setStringForKey(setlayer::MUSIC_KEY, setlayer::volumeText(s->getPercent()));
-    if (auto* s = dynamic_cast<eng::Slider*>(_n.slider_effect))
-        store.setStringForKey(setlayer::SOUND_KEY, setlayer::volumeText(s->getPercent()));
-    if (auto* cb = dynamic_cast<eng::CheckBox*>(_n.cb_jsyq))
-        store.setBoolForKey(setlayer::INVITATION_KEY, cb->isSelected());
+    if (_n.slider_music)
+        store.setStringForKey(setlayer::MUSIC_KEY, setlayer::volumeText(_n.slider_music->getPercent()));
+    if (_n.slider_effect)
+        store.setStringForKey(setlayer::SOUND_KEY, setlayer::volumeText(_n.slider_effect->getPercent()));
+    if (_n.cb_jsyq) store.setBoolForKey(setlayer::INVITATION_KEY, _n.cb_jsyq->isSelected());
     store.flush();
     AlertBaseLayer::onExit();
 }

@@ -8,6 +8,12 @@
 #include "client/base/layer/AlertBaseLayer.h"
 #include "client/common/update/UpdateFiles.h"
 
+namespace eng {
+class Button;
+class CheckBox;
+class Slider;
+}  // namespace eng
+
 namespace setlayer {
 
 inline constexpr std::string_view MUSIC_KEY = "musicValue";
@@ -39,11 +45,11 @@ private:
     void showInvitationTick();
 
     struct {
-        eng::Node* slider_music = nullptr;
-        eng::Node* slider_effect = nullptr;
-        eng::Node* cb_jsyq = nullptr;
+        eng::Slider* slider_music = nullptr;
+        eng::Slider* slider_effect = nullptr;
+        eng::CheckBox* cb_jsyq = nullptr;
         eng::Node* img_p = nullptr;
-        eng::Node* btn_exit = nullptr;
-        eng::Node* btn_repair = nullptr;
+        eng::Button* btn_exit = nullptr;
+        eng::Button* btn_repair = nullptr;  // optional
     } _n;
 };

@@ -3,33 +3,27 @@
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/RegisterView.h"
+#include "client/rcs/ValueReader.h"
 #include "client/rcs/displayUtils.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 HALL_REGISTER_VIEW(ShareLayer);
 
 namespace sharelayer {
-namespace {
-std::string textField(const eng::Value& info, const char* key) {
-    if (!info.is_object() || !info.contains(key) || info[key].is_null()) return {};
-    const auto& v = info[key];
-    return v.is_string() ? v.get<std::string>() : v.dump();
-}
-}  // namespace
 
 ShareInfo readShareInfo(const eng::Value& info, const std::string& defaultUrl) {
+    using values::asText, values::field;
     ShareInfo s;
-    if (info.is_object() && info.contains("type")) {
-        const auto& t = info["type"];
-        s.link = (t.is_number() && t.get<double>() == 1) || (t.is_string() && t.get<std::string>() == "1");
-    }
-    s.path = textField(info, "path");
+    s.link = values::asInteger(field(info, "type")) == 1;
+    s.path = asText(field(info, "path"), "");
     if (s.path.empty()) s.path = defaultUrl;
-    s.title = textField(info, "title");
-    s.description = textField(info, "description");
-    s.fz_str = textField(info, "fz_str");
+    s.title = asText(field(info, "title"), "");
+    s.description = asText(field(info, "description"), "");
+    s.fz_str = asText(field(info, "fz_str"), "");
     return s;
 }
 
@@ -44,20 +38,15 @@ std::vector<float> buttonXs(std::size_t count) {
 
 void ShareLayer::initUi(const eng::Value& info) {
     eng::Node* root = getResourceNode();
-    auto find = [&](const char* name) {
-        eng::Node* n = root ? root->findDescendantByName(name) : nullptr;
-        if (!n) eng::log::error("common/layer/ShareLayer: no child " + std::string(name));
-        return n;
-    };
-    _n.panel = find("panel");
-    _n.btn_close = find("btn_close");
-    _n.btn_wx = find("btn_wx");
-    _n.text_wx = find("text_wx");
-    _n.btn_wxp = find("btn_wxp");
-    _n.text_wxp = find("text_wxp");
-    _n.btn_xl = find("btn_xl");
-    _n.text_xl = find("text_xl");
-    _n.btn_fz = find("btn_fz");
+    _n.panel = bind<eng::Widget>(root, "panel");
+    _n.btn_close = bind<eng::Button>(root, "btn_close");
+    _n.btn_wx = bind<eng::Button>(root, "btn_wx");
+    _n.text_wx = bind<eng::Text>(root, "text_wx");
+    _n.btn_wxp = bind<eng::Button>(root, "btn_wxp");
+    _n.text_wxp = bind<eng::Text>(root, "text_wxp");
+    _n.btn_xl = bind<eng::Button>(root, "btn_xl");
+    _n.text_xl = bind<eng::Text>(root, "text_xl");
+    _n.btn_fz = bind<eng::Button>(root, "btn_fz");
 
     const auto& table = gameConfig::gameConfig().share;
     auto url = table.find("shareUrl");
@@ -75,14 +64,9 @@ void ShareLayer::initUi(const eng::Value& info) {
     });
 }
 
-void ShareLayer::bindClick(eng::Node* node, void (*action)(ShareLayer& self)) {
-    auto* widget = dynamic_cast<eng::Widget*>(node);
-    if (!widget) return;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
+void ShareLayer::bindClick(eng::Widget* widget, void (*action)(ShareLayer& self)) {
     // Plain clicks: these buttons make no click sound.
-    widget->addClickEventListener([weak, action](eng::Widget*) {
-        if (auto self = std::static_pointer_cast<ShareLayer>(weak.lock())) action(*self);
-    });
+    if (widget) widget->addClickEventListener(weakCall(this, action));
 }
 
 void ShareLayer::shareTo(int scene) {
@@ -110,8 +94,8 @@ void ShareLayer::shareScene(int scene) {
 void ShareLayer::showShareBtn(const std::vector<std::string>& names) {
     struct Pair {
         const char* name;
-        eng::Node* btn;
-        eng::Node* label;
+        eng::Button* btn;
+        eng::Text* label;
     };
     const Pair pairs[] = {
         {"wx", _n.btn_wx, _n.text_wx}, {"wxp", _n.btn_wxp, _n.text_wxp}, {"xl", _n.btn_xl, _n.text_xl}};

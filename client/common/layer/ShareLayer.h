@@ -6,6 +6,12 @@
 
 #include "client/base/UIBase.h"
 
+namespace eng {
+class Button;
+class Text;
+class Widget;
+}  // namespace eng
+
 namespace sharelayer {
 
 // Share scenes of the native calls: the two WeChat targets and Xianliao.
@@ -38,18 +44,18 @@ public:
 
 private:
     void shareTo(int scene);
-    void bindClick(eng::Node* node, void (*action)(ShareLayer& self));
+    void bindClick(eng::Widget* widget, void (*action)(ShareLayer& self));
 
     sharelayer::ShareInfo _share;
     struct {
-        eng::Node* panel = nullptr;
-        eng::Node* btn_close = nullptr;
-        eng::Node* btn_wx = nullptr;
-        eng::Node* text_wx = nullptr;
-        eng::Node* btn_wxp = nullptr;
-        eng::Node* text_wxp = nullptr;
-        eng::Node* btn_xl = nullptr;
-        eng::Node* text_xl = nullptr;
-        eng::Node* btn_fz = nullptr;
+        eng::Widget* panel = nullptr;
+        eng::Button* btn_close = nullptr;
+        eng::Button* btn_wx = nullptr;
+        eng::Text* text_wx = nullptr;
+        eng::Button* btn_wxp = nullptr;
+        eng::Text* text_wxp = nullptr;
+        eng::Button* btn_xl = nullptr;
+        eng::Text* text_xl = nullptr;
+        eng::Button* btn_fz = nullptr;
     } _n;
 };

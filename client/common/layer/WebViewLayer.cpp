@@ -1,8 +1,10 @@
 #include "client/common/layer/WebViewLayer.h"
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/RegisterView.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
@@ -11,7 +13,7 @@
 
 HALL_REGISTER_VIEW(WebViewLayer);
 
-void WebViewLayer::initUi(const eng::Value& url) { openWeb(url.is_string() ? url.get<std::string>() : std::string()); }
+void WebViewLayer::initUi(const eng::Value& url) { openWeb(values::asText(url, "")); }
 
 void WebViewLayer::openWeb(const std::string& url) {
     if (!_panel_content) return;
@@ -22,12 +24,11 @@ void WebViewLayer::openWeb(const std::string& url) {
     _webView->setContentSize({1136, 560});
     _webView->setScalesPageToFit(true);
     _webView->setVisible(false);
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    _webView->setOnDidFinishLoading([weak](eng::WebView* view, const std::string&) {
-        if (weak.expired() || !view) return;
+    _webView->setOnDidFinishLoading(weakCall(this, [](WebViewLayer&, eng::WebView* view, const std::string&) {
+        if (!view) return;
         view->setVisible(true);
         UiManager::Instance().showWaitNode(false);
-    });
+    }));
     _panel_content->addChild(_webView);
     _webView->loadURL(url);
     eng::log::info("web view: " + eng::log::withoutQuery(url));
@@ -55,10 +56,8 @@ void WebViewLayer::close() {
         removeFromParent();
         return;
     }
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     _panel_content->stopAllActions();
-    _panel_content->runAction(eng::Sequence::create(
-        eng::MoveTo::create(MOVE_TIME, {_panel_content->getPositionX(), OFF_Y}), eng::CallFunc::create([weak] {
-            if (auto self = weak.lock()) self->removeFromParent();
-        })));
+    _panel_content->runAction(
+        eng::Sequence::create(eng::MoveTo::create(MOVE_TIME, {_panel_content->getPositionX(), OFF_Y}),
+                              eng::CallFunc::create(weakCall(this, &WebViewLayer::removeFromParent))));
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/LayoutBridge.h"
 #include "client/packages/mvc/RegisterView.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseBackIn.h"
@@ -12,7 +14,6 @@
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/Text.h"
 
@@ -32,32 +33,21 @@ Release releaseOutcome(eng::Vec2 beganPos, eng::Vec2 touchPos, bool cancelled) {
 
 namespace {
 constexpr int kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3;
-
-std::string textOf(const eng::Value& info, const char* key) {
-    if (!info.is_object() || !info.contains(key)) return {};
-    const auto& v = info[key];
-    return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
-}
 }  // namespace
 
 void NotificationNode::initUi(const eng::Value& info) {
+    using values::field;
     eng::Node* root = getResourceNode();
-    auto find = [&](eng::Node* parent, const char* name) {
-        eng::Node* n = parent ? parent->getChildByName(name) : nullptr;
-        if (!n) eng::log::error("common/node/NotificationNode: no child " + std::string(name));
-        return n;
-    };
-    _n.node_content = find(root, "node_content");
-    _n.img_touch = find(root, "img_touch");
-    _n.img_bg = find(_n.node_content, "img_bg");
-    _n.txt_title = find(_n.node_content, "txt_title");
-    _n.txt_text = find(_n.node_content, "txt_text");
+    _n.node_content = bind(root, "node_content");
+    _n.img_touch = bind<eng::Widget>(root, "img_touch");
+    _n.img_bg = bind<eng::Widget>(_n.node_content, "img_bg");
+    _n.txt_title = bind<eng::Text>(_n.node_content, "txt_title");
+    _n.txt_text = bind<eng::Text>(_n.node_content, "txt_text");
     if (!_n.node_content) return;
 
-    if (auto* t = dynamic_cast<eng::Text*>(_n.txt_title)) t->setString(textOf(info, "title"));
-    if (auto* t = dynamic_cast<eng::Text*>(_n.txt_text)) t->setString(textOf(info, "text"));
-    if (info.is_object() && info.contains("lifeTime") && info["lifeTime"].is_number())
-        _lifeTime = info["lifeTime"].get<double>();
+    if (_n.txt_title) _n.txt_title->setString(values::asText(field(info, "title"), ""));
+    if (_n.txt_text) _n.txt_text->setString(values::asText(field(info, "text"), ""));
+    _lifeTime = values::asNumber(field(info, "lifeTime"), DEFAULT_LIFE_TIME);
     notificationPosY = _n.node_content->getPositionY();
     registerTouch();
     aniNotificationEnter();
@@ -83,12 +73,9 @@ void NotificationNode::registerTouch() {
         // Records where the finger is, in the touch area's space, and lets the touch through.
         auto listener = eng::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(false);
-        std::weak_ptr<eng::Node> weak = weak_from_this();
-        auto record = [weak](eng::Touch* touch) {
-            auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
-            if (self && self->_n.img_touch && touch)
-                self->touchPos = self->_n.img_touch->convertToNodeSpace(touch->getLocation());
-        };
+        auto record = weakCall(this, [](NotificationNode& self, eng::Touch* touch) {
+            if (self._n.img_touch && touch) self.touchPos = self._n.img_touch->convertToNodeSpace(touch->getLocation());
+        });
         listener->onTouchBegan = [record](eng::Touch* t, eng::Event*) {
             record(t);
             return true;
@@ -98,12 +85,9 @@ void NotificationNode::registerTouch() {
         listener->onTouchCancelled = [record](eng::Touch* t, eng::Event*) { record(t); };
         eng::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, _n.img_touch);
     }
-    if (_n.img_bg) {
-        std::weak_ptr<eng::Node> weak = weak_from_this();
-        mvc::connectTouch(*_n.img_bg, [weak](eng::Node*, int type) {
-            if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock())) self->onBgTouch(type);
-        });
-    }
+    if (_n.img_bg)
+        mvc::connectTouch(*_n.img_bg,
+                          weakCall(this, [](NotificationNode& self, eng::Node*, int type) { self.onBgTouch(type); }));
 }
 
 void NotificationNode::onBgTouch(int type) {
@@ -139,59 +123,43 @@ void NotificationNode::aniNotificationEnter() {
     isTouchEnable = false;
     stopContent();
     _n.node_content->setPosition(ENTER_FROM_X, notificationPosY);
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     _n.node_content->runAction(
         eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(MOVE_TIME, {REST_X, notificationPosY})),
-                              eng::CallFunc::create([weak] {
-                                  auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
-                                  if (!self) return;
-                                  self->isTouchEnable = true;
-                                  self->aniNotificationWait();
-                              })));
+                              eng::CallFunc::create(weakCall(this, [](NotificationNode& self) {
+                                  self.isTouchEnable = true;
+                                  self.aniNotificationWait();
+                              }))));
 }
 
 void NotificationNode::aniNotificationWait() {
     if (!_n.node_content) return;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     // On the content, so a drag that stops the content's actions stops the wait too.
     _n.node_content->runAction(
-        eng::Sequence::create(eng::DelayTime::create(float(_lifeTime)), eng::CallFunc::create([weak] {
-                                  auto self = std::static_pointer_cast<NotificationNode>(weak.lock());
-                                  if (self) self->aniNotificationExit();
-                              })));
+        eng::Sequence::create(eng::DelayTime::create(float(_lifeTime)),
+                              eng::CallFunc::create(weakCall(this, &NotificationNode::aniNotificationExit))));
 }
 
 void NotificationNode::aniNotificationExit() {
     if (!_n.node_content) return;
     stopContent();
     isTouchEnable = false;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     _n.node_content->runAction(
         eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(MOVE_TIME, {EXIT_TO_X, notificationPosY})),
-                              eng::CallFunc::create([weak] {
-                                  if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock()))
-                                      self->_death();
-                              })));
+                              eng::CallFunc::create(weakCall(this, &NotificationNode::_death))));
 }
 
 void NotificationNode::aniNotificationExitFast() {
     stopContent();
     isTouchEnable = false;
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    _n.node_content->runAction(eng::Sequence::create(
-        eng::MoveTo::create(FAST_TIME, {EXIT_TO_X, notificationPosY}), eng::CallFunc::create([weak] {
-            if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock())) self->_death();
-        })));
+    _n.node_content->runAction(eng::Sequence::create(eng::MoveTo::create(FAST_TIME, {EXIT_TO_X, notificationPosY}),
+                                                     eng::CallFunc::create(weakCall(this, &NotificationNode::_death))));
 }
 
 void NotificationNode::aniBack() {
     stopContent();
-    std::weak_ptr<eng::Node> weak = weak_from_this();
     _n.node_content->runAction(
-        eng::Sequence::create(eng::MoveTo::create(FAST_TIME, {REST_X, notificationPosY}), eng::CallFunc::create([weak] {
-                                  if (auto self = std::static_pointer_cast<NotificationNode>(weak.lock()))
-                                      self->aniNotificationWait();
-                              })));
+        eng::Sequence::create(eng::MoveTo::create(FAST_TIME, {REST_X, notificationPosY}),
+                              eng::CallFunc::create(weakCall(this, &NotificationNode::aniNotificationWait))));
 }
 
 void NotificationNode::_death() {

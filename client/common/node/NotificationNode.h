@@ -8,6 +8,11 @@
 #include "client/base/UIBase.h"
 #include "engine/math/Geometry.h"
 
+namespace eng {
+class Text;
+class Widget;
+}  // namespace eng
+
 namespace notification {
 
 enum class Release { Tap, SwipeOut, Back };
@@ -51,10 +56,10 @@ private:
 
     struct {
         eng::Node* node_content = nullptr;
-        eng::Node* img_bg = nullptr;
-        eng::Node* txt_title = nullptr;
-        eng::Node* txt_text = nullptr;
-        eng::Node* img_touch = nullptr;
+        eng::Widget* img_bg = nullptr;
+        eng::Text* txt_title = nullptr;
+        eng::Text* txt_text = nullptr;
+        eng::Widget* img_touch = nullptr;
     } _n;
     double _lifeTime = DEFAULT_LIFE_TIME;
     std::function<void()> _clickCallback, _deathCallback, _coverCallback;

@@ -1,9 +1,11 @@
 #include "client/common/node/ScrollMsgNode.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
+#include "client/base/WeakCall.h"
 #include "client/packages/mvc/RegisterView.h"
-#include "engine/core/Log.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Label.h"
 
@@ -11,30 +13,22 @@ HALL_REGISTER_VIEW(ScrollMsgNode);
 
 namespace scrollmsg {
 namespace {
-eng::Value idOf(const eng::Value& message) {
-    if (message.is_object() && message.contains("id")) return message["id"];
-    return nullptr;
-}
+// None means "remove"; a msg that is no text, number or truth value shows as an empty text.
 std::optional<std::string> textOf(const eng::Value& message) {
-    if (!message.is_object() || !message.contains("msg")) return std::nullopt;
-    const auto& m = message["msg"];
+    const eng::Value& m = values::field(message, "msg");
     if (m.is_null()) return std::nullopt;
-    return m.is_string() ? m.get<std::string>() : m.dump();
+    return values::asText(m, "");
 }
 }  // namespace
 
 int scrollTimesOf(const eng::Value& message) {
-    if (!message.is_object() || !message.contains("times")) return 1;
-    const auto& t = message["times"];
-    double n = 0;
-    if (t.is_number()) n = t.get<double>();
-    else if (t.is_string()) n = std::atof(t.get<std::string>().c_str());
-    if (!std::isfinite(n) || n < 1) return 1;
-    return n > 1e6 ? 1000000 : int(n);
+    constexpr std::int64_t most = 1000000;
+    std::int64_t n = values::asInteger(values::field(message, "times"), 1);
+    return n < 1 ? 1 : int(std::min(n, most));
 }
 
 void MsgList::updateMsg(const eng::Value& message) {
-    const eng::Value id = idOf(message);
+    const eng::Value id = values::field(message, "id");
     const auto text = textOf(message);
     for (std::size_t i = 0; i < _msgTable.size(); ++i) {
         if (_msgTable[i].msg_id != id) continue;
@@ -79,12 +73,8 @@ void MsgList::clear() {
 }  // namespace scrollmsg
 
 void ScrollMsgNode::onCreate(const eng::Value& info) {
-    eng::Node* root = getResourceNode();
-    eng::Node* bg = root ? root->findDescendantByName("sprite_bg") : nullptr;
-    if (!bg) {
-        eng::log::error("common/node/ScrollMsg: no child sprite_bg");
-        bg = this;
-    }
+    eng::Node* bg = bind(getResourceNode(), "sprite_bg");
+    if (!bg) bg = this;
     auto strip = eng::ClippingRectangleNode::create(eng::Rect{-62, 0, SCROLL_WIDTH, 33});
     strip->setName("clip_msg");
     bg->addChild(strip);
@@ -92,7 +82,7 @@ void ScrollMsgNode::onCreate(const eng::Value& info) {
     _label->setAnchorPoint({0, 0});
     _label->setPosition(PARKED_X, 2);
     strip->addChild(_label);
-    if (info.is_object() && info.contains("msg")) addScrollMsg(info);
+    if (!values::field(info, "msg").is_null()) addScrollMsg(info);
     else setVisible(false);
 }
 
@@ -119,12 +109,7 @@ void ScrollMsgNode::onExit() {
 
 void ScrollMsgNode::startStep() {
     stopStep();
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    _stepTimer = schedule(
-        [weak](float) {
-            if (auto self = std::static_pointer_cast<ScrollMsgNode>(weak.lock())) self->step();
-        },
-        0);
+    _stepTimer = schedule(weakCall(this, &ScrollMsgNode::step), 0);
 }
 
 void ScrollMsgNode::stopStep() {

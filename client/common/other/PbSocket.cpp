@@ -1,6 +1,7 @@
 #include "client/common/other/PbSocket.h"
 
 #include "client/cmd/CMD.h"
+#include "client/rcs/ValueReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -156,9 +157,7 @@ void PbSocket::connectFail() {
 void PbSocket::onConnectSuc(const std::string& body) {
     if (!_isConnecting) return;
     auto decoded = eng::ProtoCodec::instance().decode("ProtoNet.ResConnectCreat", body);
-    double period = 0;
-    if (decoded && decoded.value.contains("heartbeartTime") && decoded.value["heartbeartTime"].is_number())
-        period = decoded.value["heartbeartTime"].get<double>() / 1000.0;
+    const double period = decoded ? values::asNumber(values::field(decoded.value, "heartbeartTime"), 0) / 1000.0 : 0;
     if (!(period > 0)) {
         // Without a period every tick would heartbeat: refuse the greeting instead.
         eng::log::warn("bad connection greeting on socket " + std::to_string(_socketId));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/base/WeakCall.h"
 #include "client/common/update/ManifestPath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -32,6 +33,10 @@ void FileDownloader::downLoadFile(DownloadQueue queue) {
     _curSize = 0;
     _stopped = false;
     for (const auto& e : _updateList) _allSize += e.fileSize;
+    nextFile();
+}
+
+void FileDownloader::nextFile() {
     if (_updateList.empty()) {
         if (_member.onEnd) _member.onEnd();
         return;
@@ -51,13 +56,7 @@ void FileDownloader::downSingleFile() {
     if (_member.onProgress)
         _member.onProgress(progressText(_member.prefix, _curSize, _allSize), percentOf(_curSize, _allSize));
     _inFlight = true;
-    std::weak_ptr<FileDownloader> weak = weak_from_this();
-    _http.get(
-        _current.downUrl,
-        [weak](const eng::HttpResponse& r) {
-            if (auto self = weak.lock()) self->saveDownFile(r);
-        },
-        _member.owner);
+    _http.get(_current.downUrl, weakCall(this, &FileDownloader::saveDownFile), _member.owner);
 }
 
 void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
@@ -83,13 +82,7 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
         return;
     }
     _curSize += _current.fileSize;
-    if (_updateList.empty()) {
-        if (_member.onEnd) _member.onEnd();
-        return;
-    }
-    _current = _updateList.front();
-    _updateList.pop_front();
-    downSingleFile();
+    nextFile();
 }
 
 void FileDownloader::fail(Failure why, const std::string& detail) {

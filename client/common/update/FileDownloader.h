@@ -42,6 +42,8 @@ public:
 
 private:
     FileDownloader(eng::HttpClient& http, std::string writableRoot, Member member);
+    // The next file of the queue, or the end when none is left.
+    void nextFile();
     void downSingleFile();
     void saveDownFile(const eng::HttpResponse& response);
     void fail(Failure why, const std::string& detail);

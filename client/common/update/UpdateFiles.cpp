@@ -2,17 +2,22 @@
 
 #include "client/common/update/ManifestPath.h"
 #include "client/common/update/TableLiteral.h"
+#include "client/rcs/ValueReader.h"
 
 namespace {
 
 bool isEmptyTable(const eng::Value& v) { return (v.is_object() || v.is_array()) && v.empty(); }
 
+// The files' numbers are whole JSON numbers: a text or a fraction is a fault of the file, not a
+// value to read tolerantly. Within that, the value reader's range rule holds.
+std::optional<std::int64_t> wholeNumber(const eng::Value& v) {
+    return v.is_number_integer() ? values::asInteger(v) : std::nullopt;
+}
+
 bool integerField(const eng::Value& rec, const char* key, std::int64_t& out) {
-    auto it = rec.find(key);
-    if (it == rec.end() || !it->is_number_integer()) return false;
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    out = it->get<std::int64_t>();
-    return true;
+    auto n = wholeNumber(values::field(rec, key));
+    if (n) out = *n;
+    return n.has_value();
 }
 
 std::string describe(const eng::Value& v) {
@@ -39,12 +44,10 @@ std::string readKind(const eng::Value& table, std::string_view kind, ManifestTab
                    (e.is_array() ? "a list of " + std::to_string(e.size()) : describe(e));
         if (!e[0].is_string() || !UpdateFiles::isMd5Text(e[0].get<std::string>()))
             return where + "the MD5 is not 32 lower-case hexadecimal digits";
-        if (!e[1].is_number_integer() ||
-            (e[1].is_number_unsigned() && e[1].get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
-            return where + "the size is not a whole number";
-        const auto size = e[1].get<std::int64_t>();
-        if (size < 0) return where + "the size is negative";
-        out[path] = {e[0].get<std::string>(), size};
+        const auto size = wholeNumber(e[1]);
+        if (!size) return where + "the size is not a whole number";
+        if (*size < 0) return where + "the size is negative";
+        out[path] = {e[0].get<std::string>(), *size};
     }
     return {};
 }

@@ -105,6 +105,7 @@ public:
     // The view's name (scene name, module path, or empty for windows); replaces the node's name.
     const std::string& getName() const { return name_; }
     eng::Node* getResourceNode() const { return resourceNode_.get(); }
+    std::shared_ptr<eng::Node> getResourceNodeShared() const { return resourceNode_; }
     // The module path the class declared (HALL_VIEW), and the layout file it was built from;
     // empty when it has none.
     std::string_view modulePath() const { return modulePath_; }
@@ -120,7 +121,6 @@ public:
     T* bindOptional(eng::Node* parent, std::string_view name) const {
         return mvc::bindOptional<T>(parent, name, bindWhere());
     }
-    std::shared_ptr<eng::Node> getResourceNodeShared() const { return resourceNode_; }
 
     // `_armatureTable`: the skeletal animations the layout uses. Inherited normally.
     virtual ResList armatureTable() const { return {}; }

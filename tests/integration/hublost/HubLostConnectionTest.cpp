@@ -8,7 +8,7 @@
 #include "client/app/manager/DataManager.h"
 #include "client/common/other/PbSocket.h"
 #include "tests/support/LocalHall.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 namespace {
 

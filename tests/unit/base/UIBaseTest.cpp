@@ -1,7 +1,7 @@
 #include "client/base/layer/AlertBaseLayer.h"
 #include "client/base/layer/WaitBaseLayer.h"
 #include "client/cmd/CMD.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
 using Utils::utils::sendCustomEvt;
@@ -117,13 +117,6 @@ public:
     void enterActFinish() override { calls.push_back("finish"); }
     std::vector<std::string> calls;
 };
-
-void tap(eng::Node* n) {
-    eng::Vec2 p = n->convertToWorldSpaceAR({0, 0});
-    auto& d = eng::Director::instance().getEventDispatcher();
-    d.dispatchTouch(eng::EventTouch::Phase::Began, p);
-    d.dispatchTouch(eng::EventTouch::Phase::Ended, p);
-}
 }  // namespace
 
 TEST_F(WindowBase, PopInTimingsAndTheCloseButtonRebinding) {

@@ -60,7 +60,7 @@ TEST_F(StartupKeys, FirstRunWritesTheFourKeysAndDeletesNothing) {
 TEST_F(StartupKeys, OlderOrUnreadableVersionWipesDownloadsAndForgetsTheLogin) {
     for (const char* stored : {"4", "4.5", "abc", "5x"}) {
         SCOPED_TRACE(stored);
-        touch(root / "writable" / "src" / "hall" / "a.lua");
+        touch(root / "writable" / "src" / "hall" / "a.dat");
         touch(root / "writable" / "res" / "b.png");
         touch(root / "writable" / "other.txt");
         store.setStringForKey("localVersion", stored);

@@ -27,6 +27,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,10 @@ namespace {
 
 const IpAndPort kServer{"127.0.0.1", 7001, 8081};
 
-class PackContract : public ::testing::Test {
+class PackContract : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
+        SceneFixture::SetUp();
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);
         eng::ModuleRegistry::instance().setPackFolders({{TEST_PACKS_DIR, eng::ModuleOrigin::Installed}});
@@ -56,6 +55,7 @@ protected:
         MatchInit::reset();
         UiManager::Instance().resetForTests();
         eng::HttpClient::setShared(nullptr);
+        SceneFixture::TearDown();
     }
     const CustomEvt* lastEvent(std::string_view cmd) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
@@ -64,7 +64,6 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::FakeHttpClient> http;
     std::vector<CustomEvt> events;
 };

@@ -7,20 +7,15 @@
 #include "client/rcs/Utils.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 using Utils::utils::customEvtOf;
 using Utils::utils::sendCustomEvt;
 
 namespace {
-class SendCustomEvt : public ::testing::Test {
+class SendCustomEvt : public SceneFixture {
 protected:
-    void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
-    }
-    eng::EventDispatcher& dispatcher() { return eng::Director::instance().getEventDispatcher(); }
-    std::shared_ptr<eng::Scene> scene;
+    eng::EventDispatcher& dispatcher() { return d().getEventDispatcher(); }
     std::vector<std::string> log;
 };
 }  // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "client/app/manager/GameManager.h"
+#include "client/app/manager/UiManagerLogic.h"
 #include "engine/platform/Json.h"
 
 namespace {
@@ -101,5 +103,44 @@ TEST(ValueReader, FieldsOfRepliesThatAreNotWhatTheyShouldBe) {
         auto parsed = eng::json::parse(body);
         EXPECT_FALSE(parsed) << body;
         EXPECT_FALSE(values::asBool(values::field(parsed.value_or(eng::Value()), "success"), false));
+    }
+}
+// The readers built on this one: out-of-range numbers from the clipboard and from push payloads
+// never reach an integer cast, and a fraction is not taken for a whole number.
+TEST(ValueReader, OutsideNumbersAtTheCallersThatReadThem) {
+    struct IdCase {
+        eng::Value v;
+        I id;
+    };
+    const IdCase ids[] = {{1e300, nullopt}, {"1e300", nullopt}, {-1e300, nullopt},   {kNaN, nullopt},
+                          {kInf, nullopt},  {8852.5, nullopt},  {"8852.5", nullopt}, {8852.0, 8852},
+                          {" 8852 ", 8852}, {"8852", 8852},     {true, nullopt},     {nullptr, nullopt}};
+    for (const auto& c : ids) EXPECT_EQ(GameManager::toGameId(c.v), c.id) << c.v.dump();
+    EXPECT_EQ(GameManager::gameKey(1e300), "game_");
+
+    EXPECT_FALSE(uimanager::parseClipboardLink("mlink_1e300_room"));
+    EXPECT_FALSE(uimanager::parseClipboardLink("mlink_1.5_room"));
+    EXPECT_FALSE(uimanager::parseClipboardLink("mlink_nan_room"));
+    auto link = uimanager::parseClipboardLink("mlink_8001_room");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->gameId, 8001);
+
+    const std::int64_t NUL = -1, HALL = 0, GAME = 8001;
+    struct PushCase {
+        const char* payload;
+        bool dropped;
+        uimanager::PushAction action;
+    };
+    const PushCase pushes[] = {
+        {R"({"gaming":1e300,"code":1})", false, uimanager::PushAction::OpenUrl},
+        {R"({"gaming":"1.5","code":1})", false, uimanager::PushAction::OpenUrl},
+        {R"({"gaming":"1","code":1})", true, uimanager::PushAction::None},
+        {R"({"code":1e300})", false, uimanager::PushAction::None},
+        {R"({"code":"2","scope":-1e300})", false, uimanager::PushAction::OpenMatch},
+    };
+    for (const auto& c : pushes) {
+        auto d = uimanager::decidePush(eng::Value::parse(c.payload), GAME, NUL, HALL);
+        EXPECT_EQ(d.dropped, c.dropped) << c.payload;
+        EXPECT_EQ(d.action, c.action) << c.payload;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A running scene on the manual clock, touches delivered at once, and a recording audio
-// backend so that click sounds can be counted.
+// The shared scene fixture with the installed package and a recording audio backend, so that
+// click sounds can be counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,28 +13,19 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
-class ControlFixture : public ::testing::Test {
+class ControlFixture : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
+        SceneFixture::SetUp();
         eng::FileUtils::instance().setInstalledRoot(HALL_PACKAGE_DIR);
         audio = std::make_shared<eng::RecordingAudioBackend>();
         eng::AudioEngine::instance().setBackend(audio);
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
     }
     void TearDown() override {
         eng::AudioEngine::instance().setBackend(nullptr);
-        eng::Director::resetForTests();
-    }
-
-    static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
-    }
-    static void tap(eng::Vec2 at) {
-        touch(eng::EventTouch::Phase::Began, at);
-        touch(eng::EventTouch::Phase::Ended, at);
+        SceneFixture::TearDown();
     }
     int clicks() const {
         const auto& j = audio->journal();
@@ -44,5 +35,4 @@ protected:
     }
 
     std::shared_ptr<eng::RecordingAudioBackend> audio;
-    std::shared_ptr<eng::Scene> scene;
 };

@@ -124,7 +124,7 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
 
     const std::string md5 = "0123456789abcdef0123456789abcdef";
     const std::string manifest = "return {res = {[\"res/a.png\"] = {\"" + md5 +
-                                 "\", 3000000}}, src = {[\"src/b.lua\"] = {\"" + md5 + "\", 355443}}}";
+                                 "\", 3000000}}, src = {[\"src/b.dat\"] = {\"" + md5 + "\", 355443}}}";
     ASSERT_TRUE(eng::FileUtils::writeFile(
         tmp + "/writable/" + LocalManifest::relativePath(config::settings().serverFileExtension), manifest));
     int repairs = 0;

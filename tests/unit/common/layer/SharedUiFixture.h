@@ -1,5 +1,5 @@
 #pragma once
-// The real shared windows on a fresh director and manual clock: the installed package's
+// The real shared windows on the shared scene fixture: the installed package's
 // layouts, a store and writable folder of the test's own, the HTTP fake, a recording audio
 // backend, and a log of every "CUSTOM" event.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 namespace sharedui {
 
@@ -28,13 +29,13 @@ struct Sent {
     eng::Value data;
 };
 
-class Fixture : public ::testing::Test {
+class Fixture : public SceneFixture {
 protected:
     void SetUp() override {
+        SceneFixture::SetUp();
         std::string pattern = "/tmp/hall_sharedui_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         tmp = pattern;
-        eng::Director::resetForTests();
         auto& files = eng::FileUtils::instance();
         files.setInstalledRoot(HALL_PACKAGE_DIR);
         files.setWritablePath(tmp + "/writable");
@@ -45,8 +46,6 @@ protected:
         eng::HttpClient::setShared(http);
         audio = std::make_shared<eng::RecordingAudioBackend>();
         eng::AudioEngine::instance().setBackend(audio);
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
             if (const CustomEvt* evt = Utils::utils::customEvtOf(e))
@@ -61,22 +60,10 @@ protected:
         eng::AudioEngine::instance().setBackend(nullptr);
         eng::FileUtils::instance().setWritablePath("");
         eng::FileUtils::remove(tmp);
+        SceneFixture::TearDown();
     }
 
-    void step(double seconds) { eng::Director::instance().stepManual(seconds, 1.0 / 60.0); }
     void frame() { step(1.0 / 60.0); }
-    static eng::Vec2 centreOf(const eng::Node* n) {
-        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-    }
-    void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
-    }
-    void tap(const eng::Node* n) {
-        ASSERT_NE(n, nullptr);
-        eng::Vec2 c = centreOf(n);
-        touch(eng::EventTouch::Phase::Began, c);
-        touch(eng::EventTouch::Phase::Ended, c);
-    }
     // The first child of the running scene of that class.
     template <class T>
     T* onScene() const {
@@ -99,7 +86,6 @@ protected:
     std::string tmp;
     std::shared_ptr<eng::FakeHttpClient> http;
     std::shared_ptr<eng::RecordingAudioBackend> audio;
-    std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::EventListenerCustom> recorder;
     std::vector<Sent> sent;
 };

@@ -18,13 +18,13 @@ std::vector<std::string> paths(const DownloadQueue& q) {
 
 TEST(DownloadQueue, ComparisonQueuesChangedAndNewFilesOfInstalledPacksOnly) {
     Manifest local, server;
-    local.src = {{"src/hall/same.lua", md5('a')}, {"src/hall/changed.lua", md5('a')}};
+    local.src = {{"src/hall/same.dat", md5('a')}, {"src/hall/changed.dat", md5('a')}};
     server.src = {
-        {"src/hall/same.lua", md5('a')},     {"src/hall/changed.lua", md5('b', 7)},
-        {"src/hall/new.lua", md5('c')},       // absent locally (the disk is not looked at)
-        {"src/main.lua", md5('d')},           // straight under src/: no pack
-        {"src/yymj/game.lua", md5('e')},      // pack not installed
-        {"src/common/hall/x.lua", md5('f')},  // "hall" deeper in the path: not the hall pack
+        {"src/hall/same.dat", md5('a')},     {"src/hall/changed.dat", md5('b', 7)},
+        {"src/hall/new.dat", md5('c')},       // absent locally (the disk is not looked at)
+        {"src/main.dat", md5('d')},           // straight under src/: no pack
+        {"src/yymj/game.dat", md5('e')},      // pack not installed
+        {"src/common/hall/x.dat", md5('f')},  // "hall" deeper in the path: not the hall pack
     };
     server.res = {{"res/hall/a.png", md5('1')}, {"res/common/b.png", md5('2')}};
     const std::vector<std::string> installed = {"hall", "common"};
@@ -36,13 +36,13 @@ TEST(DownloadQueue, ComparisonQueuesChangedAndNewFilesOfInstalledPacksOnly) {
     for (std::size_t i = 2; i < 5; ++i) EXPECT_TRUE(q[i].path.starts_with("src/")) << q[i].path;
     auto p = paths(q);
     EXPECT_EQ(std::set<std::string>(p.begin() + 2, p.end()),
-              (std::set<std::string>{"src/hall/changed.lua", "src/hall/new.lua", "src/common/hall/x.lua"}));
+              (std::set<std::string>{"src/hall/changed.dat", "src/hall/new.dat", "src/common/hall/x.dat"}));
     for (const auto& e : q) {
-        if (e.path != "src/hall/changed.lua") continue;
+        if (e.path != "src/hall/changed.dat") continue;
         EXPECT_EQ(e.md5Key, std::string(32, 'b'));
         EXPECT_EQ(e.fileSize, 7);
-        EXPECT_EQ(e.downUrl, "http://h/qorlv/v2/ios/src/hall/changed.lua");
-        EXPECT_EQ(e.savePath, "/w/src/hall/changed.lua");
+        EXPECT_EQ(e.downUrl, "http://h/qorlv/v2/ios/src/hall/changed.dat");
+        EXPECT_EQ(e.savePath, "/w/src/hall/changed.dat");
     }
 
     // Equal manifests queue nothing; a pack missing from the installed list queues nothing.
@@ -53,21 +53,21 @@ TEST(DownloadQueue, ComparisonQueuesChangedAndNewFilesOfInstalledPacksOnly) {
 TEST(DownloadQueue, MissingKindIsEmptyAndSuffixIsAppended) {
     Manifest local;  // no src table at all
     Manifest server;
-    server.src = {{"src/hall/a.lua", md5('a')}};
+    server.src = {{"src/hall/a.dat", md5('a')}};
     auto q = DownloadQueueBuilder::compareManifests(local, server, {"hall"}, {"http://h/r/", "/w/", "?t=99"});
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0].downUrl, "http://h/r/src/hall/a.lua?t=99");
+    EXPECT_EQ(q[0].downUrl, "http://h/r/src/hall/a.dat?t=99");
 }
 
 TEST(DownloadQueue, PackFilesAreEveryFileOfThePacks) {
-    ManifestTable server = {{"src/yymj/a.lua", md5('a')},
-                            {"src/mjgame/b.lua", md5('b')},
-                            {"src/hall/c.lua", md5('c')},
-                            {"src/yymjx/d.lua", md5('d')}};
+    ManifestTable server = {{"src/yymj/a.dat", md5('a')},
+                            {"src/mjgame/b.dat", md5('b')},
+                            {"src/hall/c.dat", md5('c')},
+                            {"src/yymjx/d.dat", md5('d')}};
     DownloadQueue q;
     DownloadQueueBuilder::queuePackFiles("src", server, {"yymj", "mjgame"}, kPlace, q);
     auto p = paths(q);
-    EXPECT_EQ(std::set<std::string>(p.begin(), p.end()), (std::set<std::string>{"src/yymj/a.lua", "src/mjgame/b.lua"}));
+    EXPECT_EQ(std::set<std::string>(p.begin(), p.end()), (std::set<std::string>{"src/yymj/a.dat", "src/mjgame/b.dat"}));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(FileDownloaderTest, OneFileAtATimeWithProgressAndEnd) {
     const std::string a(1024, 'a'), b(2048, 'b'), c(1024, 'c');
     auto d = make();
     d->downLoadFile(
-        {entry("res/hall/a.bin", a, 1024), entry("res/hall/b.bin", b, 2048), entry("src/hall/c.lua", c, 1024)});
+        {entry("res/hall/a.bin", a, 1024), entry("res/hall/b.bin", b, 2048), entry("src/hall/c.dat", c, 1024)});
     for (const auto* body : {&a, &b, &c}) {
         EXPECT_EQ(http.pending(), 1u);  // never two in flight
         answer(200, *body);
@@ -81,7 +81,7 @@ TEST_F(FileDownloaderTest, OneFileAtATimeWithProgressAndEnd) {
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readFile(root / "res/hall/b.bin"), b);
-    EXPECT_EQ(readFile(root / "src/hall/c.lua"), c);
+    EXPECT_EQ(readFile(root / "src/hall/c.dat"), c);
     ASSERT_EQ(http.requests().size(), 3u);
     EXPECT_EQ(http.requests()[1].url, "http://h/r/res/hall/b.bin");
 }

@@ -12,8 +12,8 @@ namespace {
 TEST(ManifestPath, AcceptsOnlyPlainRelativePathsUnderResOrSrc) {
     const std::pair<std::string, bool> cases[] = {
         {"res/common/8847_rule.txt", true},
-        {"src/hall/layer/ShopLayer.lua", true},
-        {"src/main.lua", true},
+        {"src/hall/layer/ShopLayer.dat", true},
+        {"src/main.dat", true},
         {"res/a b/ç.png", true},
         {"src/../../x", false},
         {"src/hall/../../x", false},
@@ -46,15 +46,15 @@ TEST(ManifestPath, TargetStaysInsideTheWritableFolder) {
     fs::create_directories(root / "outside");
     const std::string w = (root / "w").string() + "/";
 
-    auto t = ManifestPath::targetInside(w, "src/hall/a.lua");
+    auto t = ManifestPath::targetInside(w, "src/hall/a.dat");
     ASSERT_TRUE(t);
-    EXPECT_EQ(*t, (root / "w" / "src" / "hall" / "a.lua").string());
+    EXPECT_EQ(*t, (root / "w" / "src" / "hall" / "a.dat").string());
     EXPECT_FALSE(ManifestPath::targetInside(w, "src/../../outside/x"));
     EXPECT_FALSE(ManifestPath::targetInside(w, "/tmp/x"));
 
     // A link inside the writable tree that points out of it is not followed out.
     fs::create_directory_symlink(root / "outside", root / "w" / "src" / "evil");
-    EXPECT_FALSE(ManifestPath::targetInside(w, "src/evil/x.lua"));
+    EXPECT_FALSE(ManifestPath::targetInside(w, "src/evil/x.dat"));
     // A sibling whose name starts like the root is not inside it.
     fs::create_directories(root / "w2" / "src");
     fs::create_directory_symlink(root / "w2" / "src", root / "w" / "src" / "sib");
@@ -63,14 +63,14 @@ TEST(ManifestPath, TargetStaysInsideTheWritableFolder) {
 }
 
 TEST(ManifestPath, PackTestIsOnSegments) {
-    EXPECT_TRUE(ManifestPath::belongsToPack("src", "src/hall/HallScene.lua", "hall"));
+    EXPECT_TRUE(ManifestPath::belongsToPack("src", "src/hall/HallScene.dat", "hall"));
     EXPECT_TRUE(ManifestPath::belongsToPack("res", "res/hall/image/a.png", "hall"));
-    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hallx/a.lua", "hall"));
-    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/game/hall/a.lua", "hall"));  // not a search anywhere
+    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hallx/a.dat", "hall"));
+    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/game/hall/a.dat", "hall"));  // not a search anywhere
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "res/hall/a.png", "hall"));
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hall", "hall"));  // the folder itself, no file
-    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/main.lua", "main.lua"));
-    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hall/a.lua", ""));
+    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/main.dat", "main.dat"));
+    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hall/a.dat", ""));
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ TEST(UpdateFiles, IsFullUpdate) {
 
 TEST(UpdateFiles, Manifest) {
     const std::string body = std::string("return {\n res = {[\"res/hall/a.png\"] = {\"") + kMd5 +
-                             "\", 10}},\n src = {[\"src/hall/b.lua\"] = {\"" + kMd5 + "\", 0}}\n}";
+                             "\", 10}},\n src = {[\"src/hall/b.dat\"] = {\"" + kMd5 + "\", 0}}\n}";
     auto m = UpdateFiles::readManifest(body);
     ASSERT_TRUE(m) << m.error;
     EXPECT_EQ(m.value->res.at("res/hall/a.png"), (ManifestEntry{kMd5, 10}));
-    EXPECT_EQ(m.value->src.at("src/hall/b.lua").size, 0);
+    EXPECT_EQ(m.value->src.at("src/hall/b.dat").size, 0);
     EXPECT_EQ(m.value->text, body);
 
     auto noSrc = UpdateFiles::readManifest("return {res = {}}");

@@ -7,25 +7,21 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/SceneFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public SceneFixture {
 protected:
     void SetUp() override {
-        Director::resetForTests();
-        scene = Scene::create();
-        d().runWithScene(scene);
+        SceneFixture::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::instance(); }
-    void run(double seconds) { d().stepManual(seconds, 0.05); }
+    void run(double seconds) { step(seconds, 0.05); }
 
-    std::shared_ptr<Scene> scene;
     std::shared_ptr<Node> node;
     std::vector<std::string> log;
 };

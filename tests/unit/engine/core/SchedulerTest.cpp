@@ -5,21 +5,14 @@
 
 #include <cmath>
 #include <vector>
+#include "tests/support/SceneFixture.h"
 
 using namespace eng;
 
 namespace {
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public SceneFixture {
 protected:
-    void SetUp() override {
-        Director::resetForTests();
-        scene = Scene::create();
-        d().runWithScene(scene);
-    }
-    void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::instance(); }
     Scheduler& s() { return d().getScheduler(); }
-    std::shared_ptr<Scene> scene;
 };
 
 struct TimerCase {

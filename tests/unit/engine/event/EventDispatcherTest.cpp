@@ -6,21 +6,15 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/SceneFixture.h"
 
 using namespace eng;
 using Phase = EventTouch::Phase;
 
 namespace {
 
-class EventDispatcherTest : public ::testing::Test {
+class EventDispatcherTest : public SceneFixture {
 protected:
-    void SetUp() override {
-        Director::resetForTests();
-        scene = Scene::create();
-        d().runWithScene(scene);
-    }
-    void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::instance(); }
     EventDispatcher& ed() { return d().getEventDispatcher(); }
 
     std::shared_ptr<Node> child(Node* parent, const std::string& name, int z = 0) {
@@ -55,7 +49,6 @@ protected:
         ed().dispatchTouch(Phase::Ended, p + Vec2{1, 0});
     }
 
-    std::shared_ptr<Scene> scene;
     std::vector<std::string> log;
 };
 

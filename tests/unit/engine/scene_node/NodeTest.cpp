@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/SceneFixture.h"
 
 using namespace eng;
 
@@ -33,17 +34,7 @@ void expectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.y, b.y, 1e-3f);
 }
 
-class NodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::resetForTests();
-        scene = Scene::create();
-        d().runWithScene(scene);
-    }
-    void TearDown() override { Director::resetForTests(); }
-    Director& d() { return Director::instance(); }
-    std::shared_ptr<Scene> scene;
-};
+class NodeTest : public SceneFixture {};
 
 }  // namespace
 
@@ -67,7 +58,7 @@ TEST_F(NodeTest, DrawsByLocalZThenArrivalAroundTheParentAndSkipsHiddenSubtrees) 
     d().setRenderer(&r);
     d().mainLoop();
     EXPECT_EQ(log, (std::vector<std::string>{"under", "root", "b", "a", "raised", "top"}));
-    EXPECT_EQ(r.framesDrawn(), 1);
+    EXPECT_EQ(r.getFramesDrawn(), 1);
 }
 
 TEST_F(NodeTest, ConvertsBetweenNodeAndWorldSpaceThroughAnchorScaleAndRotation) {

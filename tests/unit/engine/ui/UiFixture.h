@@ -1,27 +1,14 @@
 #pragma once
-// A running scene on the manual clock, and touches delivered at once.
+// The shared scene fixture, with drags and touch-phase names for the widget tests.
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/SceneFixture.h"
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public SceneFixture {
 protected:
-    void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
-    }
-    void TearDown() override { eng::Director::resetForTests(); }
-
-    static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
-    }
-    static void tap(eng::Vec2 at) {
-        touch(eng::EventTouch::Phase::Began, at);
-        touch(eng::EventTouch::Phase::Ended, at);
-    }
     // A drag in small steps, as a finger reports it.
     static void drag(eng::Vec2 from, eng::Vec2 to, int steps = 10, bool release = true) {
         touch(eng::EventTouch::Phase::Began, from);
@@ -41,6 +28,4 @@ protected:
         }
         return "?";
     }
-
-    std::shared_ptr<eng::Scene> scene;
 };

@@ -7,28 +7,24 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 
-class Scratch : public ::testing::Test {
+class Scratch : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
+        SceneFixture::SetUp();
         renderer = eng::OffscreenRenderer::create(1136, 640);
         ASSERT_NE(renderer, nullptr);
         eng::Director::instance().setRenderer(renderer.get());
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
         auto tex = eng::Texture::createWithImage(eng::Image(100, 100, {255, 255, 255, 255}));
         eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(tex), "scratch_card.png");
     }
     void TearDown() override {
         eng::SpriteFrameCache::instance().removeSpriteFrames();
         eng::Director::instance().setRenderer(nullptr);
-        eng::Director::resetForTests();
-    }
-    static void touch(eng::EventTouch::Phase phase, eng::Vec2 at) {
-        eng::Director::instance().getEventDispatcher().dispatchTouch(phase, at);
+        SceneFixture::TearDown();
     }
     // One stroke through the centres of the given cells (10-point cells).
     static void stroke(const std::vector<std::pair<int, int>>& cells) {
@@ -43,7 +39,6 @@ protected:
         return img->at(static_cast<int>(x), img->height - 1 - static_cast<int>(y));
     }
     std::unique_ptr<eng::OffscreenRenderer> renderer;
-    std::shared_ptr<eng::Scene> scene;
 };
 
 }  // namespace

@@ -6,17 +6,11 @@
 #include "client/rcs/TextUnderLine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
-class SmallWidgets : public ::testing::Test {
+class SmallWidgets : public SceneFixture {
 protected:
-    void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
-    }
-    void TearDown() override { eng::Director::resetForTests(); }
-
     std::shared_ptr<eng::TextField> makeField() {
         auto field = eng::TextField::create("请输入手机号", "", 24);
         field->setName("tf_phone");
@@ -29,7 +23,6 @@ protected:
         parent->addChild(field, 7);
         return field;
     }
-    std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::Node> parent = eng::Node::create();
 };
 }  // namespace

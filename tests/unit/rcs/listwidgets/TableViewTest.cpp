@@ -5,6 +5,7 @@
 #include "client/rcs/TableView.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 
@@ -36,12 +37,10 @@ struct RankPanel : TableViewOwner {
     }
 };
 
-class TableFixture : public ::testing::Test {
+class TableFixture : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
+        SceneFixture::SetUp();
         panel = eng::Node::create();
         scene->addChild(panel);
         list = eng::ListView::create();
@@ -51,12 +50,6 @@ protected:
         list->setDirection(eng::ScrollView::Direction::VERTICAL);
         panel->addChild(list);
     }
-    void TearDown() override { eng::Director::resetForTests(); }
-    static void tap(eng::Vec2 at) {
-        auto& d = eng::Director::instance().getEventDispatcher();
-        d.dispatchTouch(eng::EventTouch::Phase::Began, at);
-        d.dispatchTouch(eng::EventTouch::Phase::Ended, at);
-    }
     std::shared_ptr<TableView> replace(const std::shared_ptr<RankPanel>& owner) {
         auto table = TableView::create(list->getContentSize());
         table->initWithListView(list.get(), owner);
@@ -64,7 +57,6 @@ protected:
         table->reloadData();
         return table;
     }
-    std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::Node> panel;
     std::shared_ptr<eng::ListView> list;
 };

@@ -54,7 +54,7 @@ TEST(UiManagerLogic, SignedNumbers) {
 TEST(UiManagerLogic, GenHttpUrl) {
     EXPECT_EQ(genHttpUrl(std::nullopt, {{"a", "1"}}), std::nullopt);
     EXPECT_EQ(genHttpUrl(std::string("http://h/p"), {}), "http://h/p");
-    EXPECT_EQ(genHttpUrl(std::string("http://h/p"), {{"playerId", queryValue(5)}, {"sign", "a b&c"}}),
+    EXPECT_EQ(genHttpUrl(std::string("http://h/p"), {{"playerId", "5"}, {"sign", "a b&c"}}),
               "http://h/p?playerId=5&sign=a%20b%26c");
     EXPECT_EQ(genHttpUrl(std::string("u"), {{"osName", ""}}), "u?osName=");
 }

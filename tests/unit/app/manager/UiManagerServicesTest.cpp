@@ -4,7 +4,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
 
@@ -151,7 +151,7 @@ TEST_F(Services, MultipleGetHttpAnswersOnceWhenEveryRequestHasAnswered) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(Services, RequestExShowsOnlyTextMessages) {
+TEST_F(Services, RequestExShowsTheMessageAsTheValueReaderReadsIt) {
     int ok = 0;
     auto send = [&](const char* body) {
         Utils::utils::sendHpptRequestEx(
@@ -162,12 +162,15 @@ TEST_F(Services, RequestExShowsOnlyTextMessages) {
     send(R"({"success":false,"msg":"x"})");
     send(R"({"success":false})");
     send(R"({"success":false,"msg":12})");
+    send(R"({"success":false,"msg":{"text":"x"}})");
     send("<html>not json</html>");
+    send(R"({"success":"false","msg":null})");
     send(R"({"success":true})");
+    send(R"({"success":1})");
     std::vector<std::string> toasts;
     for (const auto& o : opened()) toasts.push_back(o.info.get<std::string>());
-    EXPECT_EQ(toasts, (std::vector<std::string>{"x"}));
-    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"x", "12"}));
+    EXPECT_EQ(ok, 2);
     // Without showError nothing is shown.
     opened().clear();
     Utils::utils::sendHpptRequestEx("http://h/rank", {}, {}, false);
@@ -262,14 +265,13 @@ TEST_F(Services, OpenShopAfterItsPrefetch) {
 TEST_F(Services, OneAnimationChildPerNode) {
     int made = 0;
     Log played;
-    ui().setArmatureBackend(
-        [&](const std::string&) {
-            ++made;
-            return eng::Node::create();
-        },
-        [&](eng::Node& arm, const std::string& motion, float, bool, std::optional<float>) {
-            played.push_back(arm.getName() + ":" + motion);
-        });
+    ui().hooks.armatureFactory = [&](const std::string&) {
+        ++made;
+        return eng::Node::create();
+    };
+    ui().hooks.armaturePlay = [&](eng::Node& arm, const std::string& motion, float, bool, std::optional<float>) {
+        played.push_back(arm.getName() + ":" + motion);
+    };
     auto node = eng::Node::create();
     auto a = ui().playAnimation(node, "CHE0", "run");
     auto again = ui().playAnimation(node, "CHE0", "stop");
@@ -281,7 +283,8 @@ TEST_F(Services, OneAnimationChildPerNode) {
     EXPECT_EQ(played, (Log{"PRIVATE_ARMATURECHE0:run", "PRIVATE_ARMATURECHE0:stop", "PRIVATE_ARMATUREBOOM:go"}));
     ui().delAnimationNode(node);
     EXPECT_EQ(node->getChildrenCount(), 0u);
-    ui().setArmatureBackend({}, {});
+    ui().hooks.armatureFactory = nullptr;
+    ui().hooks.armaturePlay = nullptr;
 }
 
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh director on the manual clock, a running scene, the HTTP fake, and recording stand-ins
-// for the shared windows that UiManager opens by module path.
+// The shared scene fixture with the HTTP fake and recording stand-ins for the shared windows
+// that UiManager opens by module path.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/ProtoCodec.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
 
 namespace uitest {
 
@@ -93,10 +94,10 @@ inline RawBytes body(const std::string& name, const eng::Value& record) {
     return RawBytes{r.bytes};
 }
 
-class Fixture : public ::testing::Test {
+class Fixture : public SceneFixture {
 protected:
     void SetUp() override {
-        eng::Director::resetForTests();
+        SceneFixture::SetUp();
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);
         for (const char* p : {"common/layer/AlertLayer", "common/node/MsgTipsNode", "common/node/PhoneTipsNode",
@@ -111,16 +112,14 @@ protected:
             });
         opened().clear();
         events().clear();
-        scene = eng::Scene::create();
-        eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
         opened().clear();
     }
     void TearDown() override {
         UiManager::Instance().resetForTests();
         eng::HttpClient::setShared(nullptr);
+        SceneFixture::TearDown();
     }
-    void step(double seconds) { eng::Director::instance().stepManual(seconds, 1.0 / 60.0); }
     std::vector<std::string> openedPaths() const {
         std::vector<std::string> v;
         for (const auto& o : opened()) v.push_back(o.path);
@@ -135,7 +134,6 @@ protected:
     }
 
     std::shared_ptr<eng::FakeHttpClient> http;
-    std::shared_ptr<eng::Scene> scene;
 };
 
 }  // namespace uitest

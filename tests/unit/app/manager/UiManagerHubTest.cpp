@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
 using Utils::utils::sendCustomEvt;
@@ -429,7 +429,9 @@ TEST_F(Hub, PlayAgainRecreatesTheTableWithTheOtherPlayers) {
     EXPECT_FALSE(o->info.contains("clubInfo"));
 
     // A table of a club asks the club pack; a broken extStr opens nothing.
-    UiManager::Instance().setClubPack(ClubPackHooks{{}, [](const eng::Value& id) { return eng::Value{{"club", id}}; }});
+    UiManager::Instance().hooks.clubPack = ClubPackHooks{{}, [](const eng::Value& id) {
+                                                             return eng::Value{{"club", id}};
+                                                         }};
     ext["clubId"] = "c7";
     ext["clubTableNum"] = 4;
     sendCustomEvt(CMD::LOCATION::RES_GAME_ONE_MORE, oneMore({{"code", 0}, {"reqType", 8}, {"extStr", ext.dump()}}));
@@ -442,7 +444,7 @@ TEST_F(Hub, PlayAgainRecreatesTheTableWithTheOtherPlayers) {
 }
 
 TEST_F(Hub, PlayAgainInvitationKeepsThirtySecondsAndAWeakWindow) {
-    UiManager::Instance().wallClockSeconds = [] { return kNow; };
+    UiManager::Instance().hooks.wallClockSeconds = [] { return kNow; };
     auto players = eng::Value::array({{{"agree", 1}, {"nick", "a"}, {"playerId", 11}}});
     // 31 s old: nothing.
     sendCustomEvt(CMD::LOCATION::RES_GAME_ONE_MORE,
@@ -488,7 +490,7 @@ TEST_F(Hub, PlayAgainRefusalsAndJoin) {
     sendCustomEvt(CMD::LOCATION::RES_GAME_ONE_MORE, oneMore({{"code", 3}, {"reqType", 2}, {"msg", "quiet"}}));
     EXPECT_EQ(toasts(), (std::vector<std::string>{"钻石不足"}));
     eng::Value joined;
-    UiManager::Instance().joinGameRoomById = [&](const eng::Value& room) { joined = room; };
+    UiManager::Instance().hooks.joinGameRoomById = [&](const eng::Value& room) { joined = room; };
     sendCustomEvt(CMD::LOCATION::RES_GAME_ONE_MORE, oneMore({{"code", 0}, {"reqType", 6}, {"roomId", 99}}));
     EXPECT_EQ(joined, 99);
 }
@@ -541,14 +543,14 @@ TEST_F(Hub, MatchPackGetsEveryEventAfterTheHub) {
     std::vector<std::string> seen;
     eng::Value joined;
     UiManager::Instance().MATCH = true;
-    UiManager::Instance().setMatchPack(MatchPackHooks{[](const eng::Value&) {
-                                                          return eng::Value{{"name", "周赛"}};
-                                                      },
-                                                      [&](const eng::Value& id) { joined = id; },
-                                                      [&](const Command& c, const EventData&) {
-                                                          seen.push_back(c.toString() + " after " +
-                                                                         std::to_string(opened().size()));
-                                                      }});
+    UiManager::Instance().hooks.matchPack = MatchPackHooks{
+        [](const eng::Value&) {
+            return eng::Value{{"name", "周赛"}};
+        },
+        [&](const eng::Value& id) { joined = id; },
+        [&](const Command& c, const EventData&) {
+            seen.push_back(c.toString() + " after " + std::to_string(opened().size()));
+        }};
     sendCustomEvt(CMD::MATCH_SERVER_EX::RES_NOTIFY_FRAME_MATCH_START,
                   body("ResNotifyFrameMatchStart", {{"matchId", 5}}));
     const Opened* o = last("common/layer/AlertLayer");
@@ -566,7 +568,7 @@ TEST_F(Hub, MatchPackGetsEveryEventAfterTheHub) {
     // Entry to a frame match asks the hall connection.
     std::uint32_t sentId = 0;
     eng::Value sent;
-    UiManager::Instance().sendToHall = [&](std::uint32_t id, const std::string&, const eng::Value& r) {
+    UiManager::Instance().hooks.sendToHall = [&](std::uint32_t id, const std::string&, const eng::Value& r) {
         sentId = id;
         sent = r;
     };

@@ -1,7 +1,7 @@
 #include "client/app/manager/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/UserDefault.h"
-#include "tests/unit/uimanager/UiTestFixture.h"
+#include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
 
