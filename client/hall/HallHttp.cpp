@@ -21,7 +21,7 @@ std::optional<std::string> endpoint(std::string_view key) {
 
 std::string ownUid() {
     auto me = DataManager::Instance().getMySelf();
-    return me ? uimanager::urlEncode(uimanager::queryValue(me->getUid())) : std::string();
+    return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
 }
 
 std::optional<std::int64_t> ownUidNumber() {
@@ -66,10 +66,11 @@ std::optional<std::string> msgOf(const eng::Value& reply) {
 }
 
 std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
-                                                              std::string_view second) {
+                                                             std::string_view second) {
     auto reply = decode(body);
     if (!reply || !codeOk(*reply)) return std::nullopt;
-    return std::pair{values::asText(values::field(*reply, first), ""), values::asText(values::field(*reply, second), "")};
+    return std::pair{values::asText(values::field(*reply, first), ""),
+                     values::asText(values::field(*reply, second), "")};
 }
 
 }  // namespace hallhttp

@@ -45,6 +45,6 @@ std::optional<std::string> msgOf(const eng::Value& reply);
 // Two texts of a code 200 reply (each empty when absent); none for a refusal or a body that is
 // not JSON. The contact windows read their accounts this way.
 std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
-                                                              std::string_view second);
+                                                             std::string_view second);
 
 }  // namespace hallhttp

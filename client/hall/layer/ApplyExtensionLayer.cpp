@@ -66,18 +66,17 @@ void ApplyExtensionLayer::sendHttpForApply(const std::string& phone, const std::
     auto url = applyext::applyUrl(phone, name, reason);
     if (!url) return;
     auto failed = [] { UiManager::Instance().showMsgTips("消息获取失败！"); };
-    sendGetHttp(
-        *url,
-        weakCall(this,
-                 [failed](ApplyExtensionLayer& self, const std::string& body) {
-                     auto reply = hallhttp::decode(body);
-                     if (!reply) return failed();
-                     if (hallhttp::codeOk(*reply)) {
-                         UiManager::Instance().showMsgTips("申请成功！");
-                         self.close();
-                     } else if (auto msg = hallhttp::msgOf(*reply)) {
-                         UiManager::Instance().showMsgTips(*msg);
-                     }
-                 }),
-        [failed](const eng::HttpResponse&) { failed(); });
+    sendGetHttp(*url,
+                weakCall(this,
+                         [failed](ApplyExtensionLayer& self, const std::string& body) {
+                             auto reply = hallhttp::decode(body);
+                             if (!reply) return failed();
+                             if (hallhttp::codeOk(*reply)) {
+                                 UiManager::Instance().showMsgTips("申请成功！");
+                                 self.close();
+                             } else if (auto msg = hallhttp::msgOf(*reply)) {
+                                 UiManager::Instance().showMsgTips(*msg);
+                             }
+                         }),
+                [failed](const eng::HttpResponse&) { failed(); });
 }

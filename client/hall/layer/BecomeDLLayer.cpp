@@ -40,9 +40,10 @@ void BecomeDLLayer::initUi(const eng::Value&) {
     for (std::size_t i = 0; i < _inputs.size(); ++i) {
         auto* field = bind<eng::TextField>(panel, names[i]);
         if (!field) continue;
-        _inputs[i] = UiManager::Instance()
-                         .ConvertTextField2EditBox(std::static_pointer_cast<eng::TextField>(field->shared_from_this()))
-                         .get();
+        auto box = UiManager::Instance().ConvertTextField2EditBox(
+            std::static_pointer_cast<eng::TextField>(field->shared_from_this()));
+        if (box) box->setName(names[i]);  // found by the field's name, as before
+        _inputs[i] = box.get();
     }
     addBtnEvt(bind(panel, "btn_ok"), weakCall(this, &BecomeDLLayer::onClickedOK));
 }

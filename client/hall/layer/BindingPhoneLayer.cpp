@@ -46,8 +46,10 @@ void BindingPhoneLayer::initUi(const eng::Value&) {
     auto convert = [&](const char* path, std::optional<int> mode) -> eng::EditBox* {
         auto* field = bind<eng::TextField>(_n.root, path);
         if (!field) return nullptr;
+        const std::string name = field->getName();
         auto box = ui.ConvertTextField2EditBox(std::static_pointer_cast<eng::TextField>(field->shared_from_this()),
                                                {std::nullopt, mode});
+        if (box) box->setName(name);  // found by the field's name, as before
         return box.get();
     };
     _n.input_phone = convert("img_label_sjh/input", int(eng::EditBox::InputMode::PHONE_NUMBER));

@@ -13,8 +13,10 @@ void FeedbackLayer::initUi(const eng::Value&) {
     eng::Node* panel = _panel_content;
     _n.text_qq_account = bind<eng::Text>(panel, "text_qq_account");
     _n.text_wx_account = bind<eng::Text>(panel, "text_wx_account");
-    addBtnEvt(bind(panel, "btn_copy_qq"), weakCall(this, [](FeedbackLayer& self) { self.copy(self._n.text_qq_account); }));
-    addBtnEvt(bind(panel, "btn_copy_wx"), weakCall(this, [](FeedbackLayer& self) { self.copy(self._n.text_wx_account); }));
+    addBtnEvt(bind(panel, "btn_copy_qq"),
+              weakCall(this, [](FeedbackLayer& self) { self.copy(self._n.text_qq_account); }));
+    addBtnEvt(bind(panel, "btn_copy_wx"),
+              weakCall(this, [](FeedbackLayer& self) { self.copy(self._n.text_wx_account); }));
     initFeedbackInfo();
 }
 

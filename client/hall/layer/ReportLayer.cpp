@@ -53,7 +53,7 @@ Item itemOf(const eng::Value& row) {
 std::optional<std::string> reportUrl(const eng::Value& reportedId, std::string_view reason) {
     auto format = hallhttp::endpoint("url_reportPlayer");
     if (!format) return std::nullopt;
-    return hallhttp::fillPlaces(*format, {uimanager::urlEncode(uimanager::queryValue(reportedId)), hallhttp::ownUid(),
+    return hallhttp::fillPlaces(*format, {uimanager::urlEncode(values::asText(reportedId, "")), hallhttp::ownUid(),
                                           uimanager::urlEncode(reason)});
 }
 

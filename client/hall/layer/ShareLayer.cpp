@@ -184,10 +184,10 @@ void ShareLayer::reqShareSuc() {
                     if (auto popUp = hallshare::rewardPopUp(*reply))
                         ui.openWindow("common.layer.GetThingsLayer", *popUp);
                     // The new balances come back with the account reply to the hall.
-                    if (ui.sendToHall) {
+                    if (ui.hooks.sendToHall) {
                         auto me = DataManager::Instance().getMySelf();
-                        ui.sendToHall(CMD::GATE_SERVER::REQ_GET_ACCOUNTINFO, "ReqGetAccountInfo",
-                                      {{"playerId", me ? values::asText(me->getUid(), "") : std::string()}});
+                        ui.hooks.sendToHall(CMD::GATE_SERVER::REQ_GET_ACCOUNTINFO, "ReqGetAccountInfo",
+                                            {{"playerId", me ? values::asText(me->getUid(), "") : std::string()}});
                     }
                     self.fetch();
                 }));

@@ -62,7 +62,7 @@ Profile profileOf(const eng::Value& record, bool own) {
 std::optional<std::string> profileUrl(const eng::Value& playerId) {
     auto url = hallhttp::endpoint("url_getUserInfo");
     if (!url) return std::nullopt;
-    return *url + "?playerId=" + uimanager::urlEncode(uimanager::queryValue(playerId));
+    return *url + "?playerId=" + uimanager::urlEncode(values::asText(playerId, ""));
 }
 
 std::optional<std::string> phoneNumberUrl() { return hallhttp::withUid("url_getPlayerPhoneNumber", "userId"); }
@@ -70,7 +70,7 @@ std::optional<std::string> phoneNumberUrl() { return hallhttp::withUid("url_getP
 std::optional<std::string> changeSignUrl(const eng::Value& userId, std::string_view sign) {
     auto url = hallhttp::endpoint("url_changeSign");
     if (!url) return std::nullopt;
-    return *url + "?playerId=" + uimanager::urlEncode(uimanager::queryValue(userId)) +
+    return *url + "?playerId=" + uimanager::urlEncode(values::asText(userId, "")) +
            "&sign=" + uimanager::urlEncode(sign);
 }
 
