@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "client/app/manager/UiManager.h"
+#include "client/base/HttpLimits.h"
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/packages/mvc/LayoutBridge.h"
@@ -121,11 +122,13 @@ eng::HttpCallback windowAnswer(UIBase* window, HttpOkFn ok, HttpFailFn fail) {
 }  // namespace
 
 void UIBase::sendGetHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
-    eng::HttpClient::instance().get(url, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this());
+    eng::HttpClient::instance().get(url, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this(),
+                                    httpLimits::upTo(httpLimits::JSON_REPLY));
 }
 
 void UIBase::sendPostHttp(const std::string& url, HttpOkFn ok, HttpFailFn fail, const std::string& body) {
-    eng::HttpClient::instance().post(url, body, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this());
+    eng::HttpClient::instance().post(url, body, windowAnswer(this, std::move(ok), std::move(fail)), weak_from_this(),
+                                     httpLimits::upTo(httpLimits::JSON_REPLY));
 }
 
 SendFn UIBase::getSendFn() {

@@ -21,27 +21,25 @@ std::weak_ptr<T> weakOf(T* object) {
 // owner has gone the call does nothing and answers a default value (false, 0, nullptr) where one
 // is expected. The owner must already be held by a shared_ptr (views are, from their creation
 // on); for one that is not yet, the callback never runs.
+namespace weakcall_detail {
+// Calls fn with the arguments it takes (all of them, or none) while the owner lives.
+template <class T, class F, class... A>
+auto callIfAlive(const std::weak_ptr<T>& weak, const F& fn, A&&... args) {
+    constexpr bool takesArgs = std::is_invocable_v<const F&, T&, A&&...>;
+    using R = typename std::conditional_t<takesArgs, std::invoke_result<const F&, T&, A&&...>,
+                                          std::invoke_result<const F&, T&>>::type;
+    auto owner = weak.lock();
+    if (!owner) return R();
+    if constexpr (takesArgs) return std::invoke(fn, *owner, std::forward<A>(args)...);
+    else return std::invoke(fn, *owner);
+}
+}  // namespace weakcall_detail
+
 template <class T, class F>
 auto weakCall(T* self, F fn) {
-    return [weak = weakOf(self), fn = std::move(fn)](auto&&... args) {
-        if constexpr (std::is_invocable_v<const F&, T&, decltype(args)...>) {
-            using R = std::invoke_result_t<const F&, T&, decltype(args)...>;
-            auto owner = weak.lock();
-            if (!owner) {
-                if constexpr (std::is_void_v<R>) return;
-                else return R{};
-            }
-            return std::invoke(fn, *owner, std::forward<decltype(args)>(args)...);
-        } else {
-            static_assert(std::is_invocable_v<const F&, T&>,
-                          "weakCall: the method takes neither these arguments nor none");
-            using R = std::invoke_result_t<const F&, T&>;
-            auto owner = weak.lock();
-            if (!owner) {
-                if constexpr (std::is_void_v<R>) return;
-                else return R{};
-            }
-            return std::invoke(fn, *owner);
-        }
+    // The constraint keeps the call out of overload sets it cannot serve (std::function probes).
+    return [ weak = weakOf(self), fn = std::move(fn) ]<class... A>(A && ... args) requires(
+        std::is_invocable_v<const F&, T&, A&&...> || std::is_invocable_v<const F&, T&>) {
+        return weakcall_detail::callIfAlive(weak, fn, std::forward<A>(args)...);
     };
 }

@@ -1,8 +1,9 @@
 #include "client/hall/HallHttp.h"
 
 #include "client/app/manager/DataManager.h"
-#include "client/app/manager/UiManagerLogic.h"
+#include "client/app/manager/UiManager.h"
 #include "client/app/models/gameConfig.h"
+#include "client/base/UIBase.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
@@ -10,10 +11,10 @@
 namespace hallhttp {
 
 std::optional<std::string> endpoint(std::string_view key) {
-    const auto& table = gameConfig::gameConfig().url;
-    auto it = table.find(std::string(key));
-    if (it == table.end() || it->second.empty()) {
-        eng::log::warn("hall: no address configured for " + std::string(key));
+    const auto& urls = gameConfig::gameConfig().url;
+    auto it = urls.find(std::string(key));
+    if (it == urls.end()) {
+        eng::log::warn("no address " + std::string(key) + " in the url table");
         return std::nullopt;
     }
     return it->second;
@@ -24,15 +25,16 @@ std::string ownUid() {
     return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
 }
 
-std::optional<std::int64_t> ownUidNumber() {
-    auto me = DataManager::Instance().getMySelf();
-    return me ? values::asInteger(me->getUid()) : std::nullopt;
-}
-
 std::optional<std::string> withUid(std::string_view endpointKey, std::string_view queryKey) {
     auto url = endpoint(endpointKey);
     if (!url) return std::nullopt;
     return *url + "?" + std::string(queryKey) + "=" + ownUid();
+}
+
+std::optional<std::string> appendUid(std::string_view endpointKey) {
+    auto url = endpoint(endpointKey);
+    if (!url) return std::nullopt;
+    return *url + ownUid();
 }
 
 std::string fillPlaces(std::string_view format, const std::vector<std::string>& values) {
@@ -55,8 +57,8 @@ std::optional<eng::Value> decode(std::string_view body) { return eng::json::pars
 bool codeOk(const eng::Value& reply) { return values::asInteger(values::field(reply, "code")) == CODE_OK; }
 
 std::string msgOr(const eng::Value& reply, std::string_view fallback) {
-    auto msg = msgOf(reply);
-    return msg ? *msg : std::string(fallback);
+    const eng::Value& msg = values::field(reply, "msg");
+    return msg.is_string() ? msg.get<std::string>() : std::string(fallback);
 }
 
 std::optional<std::string> msgOf(const eng::Value& reply) {
@@ -71,6 +73,37 @@ std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view bo
     if (!reply || !codeOk(*reply)) return std::nullopt;
     return std::pair{values::asText(values::field(*reply, first), ""),
                      values::asText(values::field(*reply, second), "")};
+}
+
+std::optional<eng::Value> acceptOrToast(std::string_view body) {
+    auto reply = eng::json::parse(body);
+    if (reply && codeOk(*reply)) return reply;
+    UiManager::Instance().showMsgTips(reply ? msgOr(*reply, FETCH_FAILED) : std::string(FETCH_FAILED));
+    return std::nullopt;
+}
+
+void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusal refusal,
+              std::function<void(const eng::Value& reply)> done) {
+    auto& ui = UiManager::Instance();
+    ui.showWaitNode(true);
+    const SendFn& sender = send ? send : UIBase::getSendFn();
+    sender(
+        caller, url,
+        [refusal, done = std::move(done)](const std::string& body) {
+            UiManager::Instance().showWaitNode(false);
+            std::optional<eng::Value> reply;
+            if (refusal == Refusal::ToastMsg) {
+                reply = acceptOrToast(body);
+            } else if (auto parsed = eng::json::parse(body); parsed && codeOk(*parsed)) {
+                reply = std::move(parsed);
+            }
+            if (reply && done) done(*reply);
+        },
+        [](const eng::HttpResponse&) {
+            auto& ui = UiManager::Instance();
+            ui.showWaitNode(false);
+            ui.showMsgTips(std::string(FETCH_FAILED));
+        });
 }
 
 }  // namespace hallhttp

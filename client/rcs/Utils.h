@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/base/HttpLimits.h"
 #include "client/base/HttpSend.h"
 #include "client/packages/mvc/ResEntry.h"
 #include "client/rcs/CustomEvt.h"
@@ -31,8 +32,10 @@ namespace Utils::utils {
 
 // HTTP -----------------------------------------------------------------------------------
 // GET; ok(body) for status 200..206, fail(request) for anything else (both optional, at most
-// one runs, even after the asking window has gone: windows use their own senders).
-void sendHpptRequest(const std::string& url, HttpOkFn ok = {}, HttpFailFn fail = {});
+// one runs, even after the asking window has gone: windows use their own senders). A body
+// longer than maxBodyBytes is a failed request.
+void sendHpptRequest(const std::string& url, HttpOkFn ok = {}, HttpFailFn fail = {},
+                     std::size_t maxBodyBytes = httpLimits::JSON_REPLY);
 // POST of body; ok(reply) for 200..206, fail() otherwise.
 void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body);
 // GET through sendFn(caller, ...) when given, else sendHpptRequest. A JSON reply whose

@@ -8,26 +8,31 @@
 
 namespace Utils::utils {
 
-void sendHpptRequest(const std::string& url, HttpOkFn ok, HttpFailFn fail) {
+void sendHpptRequest(const std::string& url, HttpOkFn ok, HttpFailFn fail, std::size_t maxBodyBytes) {
     eng::log::info("url:" + eng::log::withoutQuery(url));
-    eng::HttpClient::instance().get(url, [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
-        if (r.succeeded()) {
-            if (ok) ok(r.body);
-        } else if (fail) {
-            fail(r);
-        }
-    });
+    eng::HttpClient::instance().get(
+        url,
+        [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+            if (r.succeeded()) {
+                if (ok) ok(r.body);
+            } else if (fail) {
+                fail(r);
+            }
+        },
+        {}, httpLimits::upTo(maxBodyBytes));
 }
 
 void sendHpptPostRequest(const std::string& url, HttpOkFn ok, std::function<void()> fail, const std::string& body) {
-    eng::HttpClient::instance().post(url, body,
-                                     [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
-                                         if (r.succeeded()) {
-                                             if (ok) ok(r.body);
-                                         } else if (fail) {
-                                             fail();
-                                         }
-                                     });
+    eng::HttpClient::instance().post(
+        url, body,
+        [ok = std::move(ok), fail = std::move(fail)](const eng::HttpResponse& r) {
+            if (r.succeeded()) {
+                if (ok) ok(r.body);
+            } else if (fail) {
+                fail();
+            }
+        },
+        {}, httpLimits::upTo(httpLimits::JSON_REPLY));
 }
 
 void sendHpptRequestEx(const std::string& url, std::function<void(const eng::Value& reply)> ok, HttpFailFn fail,

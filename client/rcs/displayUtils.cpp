@@ -50,7 +50,8 @@ void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url
     auto failed = [sprite, shown](const eng::HttpResponse&) { eng::log::warn("-- load head net error --" + shown); };
     auto arrived = [sprite, shown, path, width, height](const std::string& body) {
         auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
-        auto image = eng::Image::decode(bytes);
+        auto format = eng::Image::formatOf(path);  // the cache name says PNG or JPEG
+        auto image = format ? eng::Image::decode(bytes, *format) : std::nullopt;
         if (!image) {
             // An error page or a cut-off body must not become the cached picture.
             eng::log::warn("-- load head net error --" + shown + " (not a picture)");
@@ -66,7 +67,7 @@ void download(const std::shared_ptr<eng::Sprite>& sprite, const std::string& url
         remember(path);
     };
     // The sender logs the address without its query.
-    Utils::utils::sendHpptRequest(url, std::move(arrived), std::move(failed));
+    Utils::utils::sendHpptRequest(url, std::move(arrived), std::move(failed), httpLimits::WEB_PICTURE);
 }
 
 std::shared_ptr<eng::Sprite> show(eng::Node* parent, std::string_view url, eng::Vec2 position, float width,

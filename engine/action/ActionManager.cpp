@@ -6,13 +6,6 @@
 
 namespace eng {
 
-namespace {
-bool isEmptyWeak(const std::weak_ptr<Node>& w) {
-    std::weak_ptr<Node> empty;
-    return !w.owner_before(empty) && !empty.owner_before(w);
-}
-}  // namespace
-
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
@@ -24,13 +17,11 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     }
     auto [it, fresh] = _targets.try_emplace(target);
     Target& t = it->second;
-    bool stale = !fresh && t.owned && t.weak.expired();  // a dead node's entry at a reused address
+    bool stale = !fresh && t.node.expired();  // a dead node's entry at a reused address
     if (fresh || stale) {
         if (stale)
             for (auto& e : t.actions) e.removed = true;
-        t.node = target;
-        t.weak = target->weak_from_this();
-        t.owned = !isEmptyWeak(t.weak);
+        t.node = NodeRef(target);
         t.paused = paused;
     }
     t.actions.push_back(Entry{action, _frame, false});
@@ -161,13 +152,11 @@ void ActionManager::update(float dt) {
         if (it == _targets.end()) continue;
         Target& t = it->second;  // map nodes are stable; nothing is erased while updating
         std::shared_ptr<Node> keepAlive;
-        if (t.owned) {
-            keepAlive = t.weak.lock();
-            if (!keepAlive) {
-                for (auto& e : t.actions) e.removed = true;
-                continue;
-            }
+        if (t.node.expired()) {
+            for (auto& e : t.actions) e.removed = true;
+            continue;
         }
+        keepAlive = t.node.lock();
         for (std::size_t i = 0; i < t.actions.size() && !t.paused; ++i) {
             if (t.actions[i].removed || t.actions[i].addedFrame >= _frame) continue;
             std::shared_ptr<Action> a = t.actions[i].action;

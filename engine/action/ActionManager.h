@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/NodeRef.h"
+
 namespace eng {
 
 class Action;
@@ -44,9 +46,7 @@ private:
         bool removed = false;
     };
     struct Target {
-        Node* node = nullptr;
-        std::weak_ptr<Node> weak;
-        bool owned = false;
+        NodeRef node;
         bool paused = false;
         std::vector<Entry> actions;
     };

@@ -1,12 +1,8 @@
 #include "engine/action/Sequence.h"
 
-#include <algorithm>
-
 namespace eng {
 
-Sequence::Sequence(std::vector<std::shared_ptr<FiniteTimeAction>> actions) {
-    std::erase(actions, nullptr);
-    _actions = std::move(actions);
+Sequence::Sequence(Actions actions) : ActionGroupOf(std::move(actions)) {
     float total = 0;
     for (auto& a : _actions) total += a->getDuration();
     setDuration(total);
@@ -52,14 +48,6 @@ void Sequence::stop() {
         _currentStarted = false;
     }
     ActionInterval::stop();
-}
-
-std::shared_ptr<Action> Sequence::clone() const {
-    std::vector<std::shared_ptr<FiniteTimeAction>> copies;
-    for (auto& a : _actions) copies.push_back(a->cloneFinite());
-    auto s = create(std::move(copies));
-    s->setTag(_tag);
-    return s;
 }
 
 }  // namespace eng

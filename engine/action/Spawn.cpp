@@ -4,9 +4,7 @@
 
 namespace eng {
 
-Spawn::Spawn(std::vector<std::shared_ptr<FiniteTimeAction>> actions) {
-    std::erase(actions, nullptr);
-    _actions = std::move(actions);
+Spawn::Spawn(Actions actions) : ActionGroupOf(std::move(actions)) {
     float longest = 0;
     for (auto& a : _actions) longest = std::max(longest, a->getDuration());
     setDuration(longest);
@@ -39,14 +37,6 @@ void Spawn::stop() {
         if (i < _finished.size() && !_finished[i]) _actions[i]->stop();
     _finished.assign(_actions.size(), 1);
     ActionInterval::stop();
-}
-
-std::shared_ptr<Action> Spawn::clone() const {
-    std::vector<std::shared_ptr<FiniteTimeAction>> copies;
-    for (auto& a : _actions) copies.push_back(a->cloneFinite());
-    auto s = create(std::move(copies));
-    s->setTag(_tag);
-    return s;
 }
 
 }  // namespace eng

@@ -1,29 +1,18 @@
 #pragma once
 // Runs actions together; lasts as long as the longest.
-#include "engine/action/ActionInterval.h"
-
-#include <vector>
+#include "engine/action/ActionGroup.h"
 
 namespace eng {
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroupOf<Spawn> {
 public:
-    explicit Spawn(std::vector<std::shared_ptr<FiniteTimeAction>> actions);
-    static std::shared_ptr<Spawn> create(std::vector<std::shared_ptr<FiniteTimeAction>> actions) {
-        return std::make_shared<Spawn>(std::move(actions));
-    }
-    template <class... A>
-    static std::shared_ptr<Spawn> create(std::shared_ptr<A>... actions) {
-        return create(std::vector<std::shared_ptr<FiniteTimeAction>>{std::move(actions)...});
-    }
+    explicit Spawn(Actions actions);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    std::shared_ptr<Action> clone() const override;
 
 private:
-    std::vector<std::shared_ptr<FiniteTimeAction>> _actions;
     std::vector<char> _finished;
 };
 

@@ -1,11 +1,13 @@
 #include "engine/anim/ArmatureDataStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ResFileReader.h"
+#include "engine/platform/Json.h"
 
 namespace eng {
 
@@ -84,7 +86,7 @@ ArmatureLoadResult parsePart(const Value& p, const std::string& at, ArmaturePart
 ArmatureLoadResult parseMovement(const Value& m, const std::string& at, ArmatureMovement& out) {
     if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) return fail(at + ": needs \"name\"");
     out.name = m["name"].get<std::string>();
-    if (!m.contains("duration") || !m["duration"].is_number_integer() || m["duration"].get<int>() < 1)
+    if (!m.contains("duration") || !json::isIntegerIn(m["duration"], 1, std::numeric_limits<int>::max()))
         return fail(at + ": \"duration\" must be a frame count of 1 or more");
     out.duration = m["duration"].get<int>();
     if (m.contains("loop")) {
@@ -96,8 +98,7 @@ ArmatureLoadResult parseMovement(const Value& m, const std::string& at, Armature
     for (std::size_t i = 0; i < m["frames"].size(); ++i) {
         const Value& f = m["frames"][i];
         std::string fat = at + ".frames[" + std::to_string(i) + "]";
-        if (!f.is_object() || !f.contains("frame") || !f["frame"].is_number_integer())
-            return fail(fat + ": needs \"frame\"");
+        if (!f.is_object() || !f.contains("frame") || !json::isInt(f["frame"])) return fail(fat + ": needs \"frame\"");
         ArmatureKeyFrame key;
         key.frame = f["frame"].get<int>();
         if (key.frame <= last || key.frame >= out.duration)
@@ -115,7 +116,7 @@ ArmatureLoadResult parseMovement(const Value& m, const std::string& at, Armature
     if (m.contains("events")) {
         if (!m["events"].is_array()) return fail(at + ": \"events\" must be a list");
         for (const Value& e : m["events"]) {
-            if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("name") ||
+            if (!e.is_object() || !e.contains("frame") || !json::isInt(e["frame"]) || !e.contains("name") ||
                 !e["name"].is_string())
                 return fail(at + ": an event needs \"frame\" and \"name\"");
             out.events.emplace_back(e["frame"].get<int>(), e["name"].get<std::string>());

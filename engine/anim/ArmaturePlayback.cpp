@@ -1,5 +1,9 @@
 #include "engine/anim/ArmaturePlayback.h"
 
+#include <algorithm>
+
+#include "engine/math/Numeric.h"
+
 namespace eng {
 
 bool ArmaturePlayback::play(const std::string& movement, int /*durationTo*/, int loop) {
@@ -20,10 +24,16 @@ bool ArmaturePlayback::playWithIndex(int index, int durationTo, int loop) {
     return play(_data->movements[static_cast<std::size_t>(index)].name, durationTo, loop);
 }
 
+int ArmaturePlayback::getCurrentFrameIndex() const {
+    // A float holds a frame near 2^31 only approximately, rounded up past the last int.
+    const int last = _movement ? std::max(0, _movement->duration - 1) : 0;
+    return std::clamp(clampToInteger<int>(_frame), 0, last);
+}
+
 const ArmatureKeyFrame* ArmaturePlayback::currentKey() const {
     if (!_movement) return nullptr;
     const ArmatureKeyFrame* shown = nullptr;
-    int at = static_cast<int>(_frame);
+    const int at = getCurrentFrameIndex();
     for (const ArmatureKeyFrame& k : _movement->frames) {
         if (k.frame > at) break;
         shown = &k;

@@ -27,7 +27,7 @@ public:
     float getSpeedScale() const { return _speed; }
     std::string getCurrentMovementID() const { return _movement ? _movement->name : std::string(); }
     int getMovementCount() const { return _data ? static_cast<int>(_data->movements.size()) : 0; }
-    int getCurrentFrameIndex() const { return static_cast<int>(_frame); }
+    int getCurrentFrameIndex() const;
     // The key frame shown now, or null (nothing before the first key, or nothing playing).
     const ArmatureKeyFrame* currentKey() const;
 

@@ -16,13 +16,18 @@ TextureCache& TextureCache::instance() {
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = _textures.find(path); it != _textures.end()) return it->second;
+    auto format = Image::formatOf(path);
+    if (!format) {
+        log::warn("TextureCache: not a PNG or JPEG file name: " + path);
+        return nullptr;
+    }
     auto bytes = ResFileReader::read(path);
     if (!bytes) {
         log::warn("TextureCache: no file " + path);
         return nullptr;
     }
     auto tex = Texture::createWithFileData(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), *format);
     if (!tex) {
         log::warn("TextureCache: not a picture: " + path);
         return nullptr;

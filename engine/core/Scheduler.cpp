@@ -4,13 +4,6 @@
 
 namespace eng {
 
-namespace {
-bool isEmptyWeak(const std::weak_ptr<Node>& w) {
-    std::weak_ptr<Node> empty;
-    return !w.owner_before(empty) && !empty.owner_before(w);
-}
-}  // namespace
-
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
@@ -18,12 +11,8 @@ TimerHandle Scheduler::add(Node* target, Callback cb, float interval, unsigned t
     if (!cb) return 0;
     Timer t;
     t.cb = std::move(cb);
-    t.target = target;
-    if (target) {
-        t.weakTarget = target->weak_from_this();
-        t.ownedTarget = !isEmptyWeak(t.weakTarget);
-        if (!_pausedTargets.count(target)) _pausedTargets[target] = !target->isRunning();
-    }
+    t.target = NodeRef(target);
+    if (target && !_pausedTargets.count(target)) _pausedTargets[target] = !target->isRunning();
     t.interval = interval < 0 ? 0 : interval;
     t.delay = delay < 0 ? 0 : delay;
     t.times = times;
@@ -52,7 +41,7 @@ void Scheduler::unschedule(TimerHandle handle) { _timers.erase(handle); }
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (!target) return;
     for (auto it = _timers.begin(); it != _timers.end();) {
-        if (it->second.target == target) it = _timers.erase(it);
+        if (it->second.target.get() == target) it = _timers.erase(it);
         else ++it;
     }
     _pausedTargets.erase(target);
@@ -68,7 +57,7 @@ bool Scheduler::isScheduled(TimerHandle handle) const { return _timers.count(han
 std::size_t Scheduler::timerCountForTarget(const Node* target) const {
     std::size_t n = 0;
     for (auto& [h, t] : _timers)
-        if (t.target == target) ++n;
+        if (t.target.get() == target) ++n;
     return n;
 }
 
@@ -104,14 +93,12 @@ void Scheduler::update(float dt) {
         Timer* t = &it->second;
         std::shared_ptr<Node> keepAlive;
         if (t->target) {
-            if (t->ownedTarget) {
-                keepAlive = t->weakTarget.lock();
-                if (!keepAlive) {
-                    _timers.erase(it);
-                    continue;
-                }
+            if (t->target.expired()) {
+                _timers.erase(it);
+                continue;
             }
-            if (isTargetPaused(t->target)) continue;
+            keepAlive = t->target.lock();
+            if (isTargetPaused(t->target.get())) continue;
         }
         t->elapsed += dt;
         // Each pass fires once; a long frame fires once per elapsed period.
@@ -131,7 +118,7 @@ void Scheduler::update(float dt) {
             it = _timers.find(h);
             if (it == _timers.end()) break;
             t = &it->second;
-            if (t->target && isTargetPaused(t->target)) break;
+            if (t->target && isTargetPaused(t->target.get())) break;
             // A zero interval fires once per frame, whatever the step.
             if (t->interval == 0) {
                 t->elapsed = 0;

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/NodeRef.h"
+
 namespace eng {
 
 class Node;
@@ -59,9 +61,7 @@ public:
 private:
     struct Timer {
         Callback cb;
-        const Node* target = nullptr;  // nullptr for global timers
-        std::weak_ptr<Node> weakTarget;
-        bool ownedTarget = false;  // the target was held by a shared_ptr when scheduled
+        NodeRef target;  // empty for global timers
         float interval = 0;
         float delay = 0;
         unsigned times = kForever;

@@ -10,11 +10,6 @@
 namespace eng {
 
 namespace {
-bool isEmptyWeak(const std::weak_ptr<Node>& w) {
-    std::weak_ptr<Node> empty;
-    return !w.owner_before(empty) && !empty.owner_before(w);
-}
-
 // Nodes in drawing order; touch skips hidden subtrees.
 void collectDrawOrder(Node* n, std::vector<Node*>& out, bool skipHidden) {
     if (skipHidden && !n->isVisible()) return;
@@ -34,25 +29,20 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addListener(const std::shared_ptr<EventListener>& listener) {
     listener->_registered = true;
-    listener->_serial = _nextSerial++;
     _listeners.push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
                                                              Node* node) {
     if (!listener || !node || listener->_registered) return;
-    listener->_node = node;
-    listener->_weakNode = node->weak_from_this();
-    listener->_ownedNode = !isEmptyWeak(listener->_weakNode);
+    listener->_node = NodeRef(node);
     listener->_fixedPriority = 0;
     addListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener, int priority) {
     if (!listener || listener->_registered) return;
-    listener->_node = nullptr;
-    listener->_weakNode.reset();
-    listener->_ownedNode = false;
+    listener->_node = NodeRef();
     listener->_fixedPriority = priority;
     addListener(listener);
 }
@@ -80,7 +70,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node) {
     if (!node) return;
     std::vector<std::shared_ptr<EventListener>> doomed;
     for (auto& l : _listeners)
-        if (l->_node == node) doomed.push_back(l);
+        if (l->_node.get() == node) doomed.push_back(l);
     for (auto& l : doomed) removeEventListener(l.get());
 }
 
@@ -101,21 +91,19 @@ void EventDispatcher::removeAllEventListeners() {
 
 std::size_t EventDispatcher::listenerCountForTarget(const Node* node) const {
     return static_cast<std::size_t>(
-        std::count_if(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l->_node == node; }));
+        std::count_if(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l->_node.get() == node; }));
 }
 
+// Whether a node-bound listener is called is decided at dispatch time from its node, so a
+// node coming back needs nothing done.
 void EventDispatcher::pauseEventListenersForTarget(const Node* node) { cancelClaims(node); }
-
-void EventDispatcher::resumeEventListenersForTarget(const Node*) {
-    // Whether a node-bound listener is called is decided at dispatch time from its node.
-}
 
 bool EventDispatcher::isCallable(const EventListener& l, bool touch) const {
     if (!l._registered || !l._enabled) return false;
-    if (!l._node) return true;
-    if (l._ownedNode && l._weakNode.expired()) return false;
-    if (!l._node->isRunning()) return false;
-    return !touch || l._node->isVisibleInTree();
+    Node* node = l._node.get();
+    if (!node) return true;
+    if (l._node.expired() || !node->isRunning()) return false;
+    return !touch || node->isVisibleInTree();
 }
 
 std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
@@ -124,7 +112,7 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(Ev
     std::vector<std::shared_ptr<EventListener>> fixed;
     for (auto& l : _listeners) {
         if (l->_type != type) continue;
-        if (l->_node) byNode[l->_node].push_back(l);
+        if (l->_node) byNode[l->_node.get()].push_back(l);
         else fixed.push_back(l);
     }
     std::vector<std::shared_ptr<EventListener>> out;
@@ -161,10 +149,10 @@ void EventDispatcher::dispatchCustom(EventCustom& event) {
     for (auto& l : list) {
         auto& cl = static_cast<EventListenerCustom&>(*l);
         if (cl.getEventName() != event.getEventName() || !isCallable(cl, false)) continue;
-        auto keep = cl._weakNode.lock();
+        auto keep = cl._node.lock();
         auto cb = cl.getCallback();  // the listener may be replaced or dropped inside its own call
         if (!cb) continue;
-        event.setCurrentTarget(cl._node);
+        event.setCurrentTarget(cl._node.get());
         cb(&event);
         if (event.isStopped()) break;
     }
@@ -176,10 +164,10 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
     for (auto& l : list) {
         auto& kl = static_cast<EventListenerKeyboard&>(*l);
         if (!isCallable(kl, false)) continue;
-        auto keep = kl._weakNode.lock();
+        auto keep = kl._node.lock();
         auto cb = event.isPressed() ? kl.onKeyPressed : kl.onKeyReleased;
         if (!cb) continue;
-        event.setCurrentTarget(kl._node);
+        event.setCurrentTarget(kl._node.get());
         cb(event.getKeyCode(), &event);
         if (event.isStopped()) break;
     }
@@ -195,10 +183,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
         for (auto& l : list) {
             auto& tl = static_cast<EventListenerTouchOneByOne&>(*l);
             if (!isCallable(tl, true)) continue;
-            auto keep = tl._weakNode.lock();
+            auto keep = tl._node.lock();
             auto cb = tl.onTouchBegan;
             if (!cb) continue;
-            event.setCurrentTarget(tl._node);
+            event.setCurrentTarget(tl._node.get());
             bool claimed = cb(touch, &event);
             if (claimed && tl._registered) {
                 _claimed.push_back(l);
@@ -215,14 +203,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     for (auto& l : claimed) {
         auto& tl = static_cast<EventListenerTouchOneByOne&>(*l);
         if (!tl._registered) continue;
-        if (tl._ownedNode && tl._weakNode.expired()) continue;
-        auto keep = tl._weakNode.lock();
+        if (tl._node.expired()) continue;
+        auto keep = tl._node.lock();
         Phase phase = event.getPhase();
         if (!isCallable(tl, true)) {
             // Hidden or disabled since it claimed the touch: it hears the touch end as cancelled.
             // Off the scene it was already told on exit.
             std::erase_if(_claimed, [&](const auto& c) { return c == l; });
-            if (tl._node && !tl._node->isRunning()) continue;
+            if (Node* n = tl._node.get(); n && !n->isRunning()) continue;
             phase = Phase::Cancelled;
         }
         std::function<void(Touch*, Event*)> cb;
@@ -232,12 +220,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
             default: cb = tl.onTouchCancelled; break;
         }
         if (!cb) continue;
-        event.setCurrentTarget(tl._node);
+        event.setCurrentTarget(tl._node.get());
         if (phase == event.getPhase()) {
             cb(touch, &event);
         } else {
             EventTouch cancel(Phase::Cancelled, touch);
-            cancel.setCurrentTarget(tl._node);
+            cancel.setCurrentTarget(tl._node.get());
             cb(touch, &cancel);
         }
         if (event.isStopped()) break;
@@ -249,16 +237,16 @@ void EventDispatcher::cancelClaims(const Node* onlyFor) {
     if (_claimed.empty()) return;
     std::vector<std::shared_ptr<EventListener>> hit;
     for (auto& l : _claimed)
-        if (!onlyFor || l->_node == onlyFor) hit.push_back(l);
+        if (!onlyFor || l->_node.get() == onlyFor) hit.push_back(l);
     if (hit.empty()) return;
     std::erase_if(_claimed, [&](const auto& l) { return std::find(hit.begin(), hit.end(), l) != hit.end(); });
     EventTouch cancel(EventTouch::Phase::Cancelled, &_touch);
     for (auto& l : hit) {
         auto& tl = static_cast<EventListenerTouchOneByOne&>(*l);
         if (!tl._registered || !tl.onTouchCancelled) continue;
-        auto keep = tl._weakNode.lock();
+        auto keep = tl._node.lock();
         auto cb = tl.onTouchCancelled;
-        cancel.setCurrentTarget(tl._node);
+        cancel.setCurrentTarget(tl._node.get());
         cb(&_touch, &cancel);
     }
 }

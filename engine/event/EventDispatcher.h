@@ -22,7 +22,6 @@
 #include "engine/math/Geometry.h"
 
 #include <any>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -54,9 +53,8 @@ public:
     void removeAllEventListeners();
     std::size_t listenerCountForTarget(const Node* node) const;
 
-    // Done when a bound node exits / enters; a paused node's claimed touch is cancelled.
+    // Done when a bound node exits: its claimed touch is cancelled.
     void pauseEventListenersForTarget(const Node* node);
-    void resumeEventListenersForTarget(const Node* node);
 
     void dispatchEvent(Event& event);
     void dispatchCustomEvent(const std::string& eventName, std::any data = {});
@@ -99,7 +97,6 @@ private:
     Touch _touch;
     bool _touchDown = false;
     int _nextTouchId = 1;
-    std::uint64_t _nextSerial = 1;
 };
 
 }  // namespace eng

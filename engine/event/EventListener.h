@@ -3,8 +3,8 @@
 // running scene, in scene-graph order, topmost first) or to a fixed priority (called after
 // the node-bound ones, in ascending priority).
 #include "engine/event/Event.h"
+#include "engine/scene/NodeRef.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace eng {
@@ -22,7 +22,7 @@ public:
     bool isEnabled() const { return _enabled; }
     bool isRegistered() const { return _registered; }
     // The bound node (nullptr for fixed-priority listeners).
-    Node* getNode() const { return _node; }
+    Node* getNode() const { return _node.get(); }
     int getFixedPriority() const { return _fixedPriority; }
 
 protected:
@@ -33,11 +33,8 @@ private:
     Type _type;
     bool _enabled = true;
     bool _registered = false;
-    Node* _node = nullptr;
-    std::weak_ptr<Node> _weakNode;
-    bool _ownedNode = false;
+    NodeRef _node;
     int _fixedPriority = 0;
-    std::uint64_t _serial = 0;  // registration order
 };
 
 }  // namespace eng

@@ -41,6 +41,7 @@ struct LayoutNodeData {
     bool has(const char* key) const { return props.contains(key); }
     std::string text(const char* key, std::string def = {}) const;
     float number(const char* key, float def = 0) const;
+    int integer(const char* key, int def = 0) const;  // for keys the schema holds to an int
     bool flag(const char* key, bool def = false) const;
     Vec2 vec2(const char* key, Vec2 def = {}) const;
     Size size2(const char* key, Size def = {}) const;

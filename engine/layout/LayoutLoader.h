@@ -22,6 +22,10 @@ struct LayoutLoadResult {
 
 class LayoutLoader {
 public:
+    // One load builds at most this many nodes: includes placed several times multiply, and a
+    // few small files could otherwise ask for millions.
+    static constexpr int kMaxNodes = 10000;
+
     static LayoutLoadResult load(const std::string& name);
     // Builds from a document held in memory (tests, generated rows); `source` names it in errors.
     static LayoutLoadResult loadFromText(std::string_view text, const std::string& source = "<text>");

@@ -1,107 +1,17 @@
 #include "engine/layout/LayoutParser.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "engine/layout/LayoutKinds.h"
+#include "engine/platform/Json.h"
+
 namespace eng {
 
 namespace {
-
-enum class Kind { Text, Number, Integer, Bool, Vec2, Color, Rect, Image, ScaleValue, Enum };
-
-struct KeySpec {
-    const char* key;
-    Kind kind;
-    std::vector<std::string> choices = {};
-};
-
-using Schema = std::vector<KeySpec>;
-
-const Schema& widgetKeys() {
-    static const Schema s = {
-        {"touchEnabled", Kind::Bool}, {"swallowTouches", Kind::Bool}, {"enabled", Kind::Bool}, {"bright", Kind::Bool}};
-    return s;
-}
-
-Schema join(std::initializer_list<const Schema*> parts) {
-    Schema out;
-    for (const Schema* p : parts) out.insert(out.end(), p->begin(), p->end());
-    return out;
-}
-
-const std::map<std::string, Schema, std::less<>>& schemas() {
-    static const std::map<std::string, Schema, std::less<>> all = [] {
-        const Schema none;
-        const Schema scale9 = {{"scale9", Kind::Bool}, {"capInsets", Kind::Rect}};
-        const Schema textField = {
-            {"text", Kind::Text},     {"placeholder", Kind::Text}, {"placeholderColor", Kind::Color},
-            {"font", Kind::Text},     {"fontSize", Kind::Number},  {"maxLength", Kind::Integer},
-            {"password", Kind::Bool}, {"passwordChar", Kind::Text}};
-        const Schema panel = {{"backgroundColor", Kind::Color},
-                              {"backgroundOpacity", Kind::Number},
-                              {"backgroundImage", Kind::Image},
-                              {"clipping", Kind::Bool}};
-        const Schema scroll = {{"direction", Kind::Enum, {"vertical", "horizontal", "both"}},
-                               {"innerSize", Kind::Vec2},
-                               {"bounce", Kind::Bool},
-                               {"scrollBar", Kind::Bool}};
-        const Schema list = {
-            {"itemsMargin", Kind::Number},
-            {"gravity", Kind::Enum, {"left", "right", "centerHorizontal", "top", "bottom", "centerVertical"}}};
-        const Schema page = {{"direction", Kind::Enum, {"horizontal", "vertical"}}};
-        const Schema& w = widgetKeys();
-
-        std::map<std::string, Schema, std::less<>> m;
-        m["Node"] = none;
-        m["Sprite"] = {{"image", Kind::Image}, {"flipX", Kind::Bool}, {"flipY", Kind::Bool}};
-        m["ImageView"] = join({&w, &scale9});
-        m["ImageView"].push_back({"image", Kind::Image});
-        m["Button"] = join({&w, &scale9});
-        for (KeySpec k :
-             {KeySpec{"normal", Kind::Image}, KeySpec{"pressed", Kind::Image}, KeySpec{"disabled", Kind::Image},
-              KeySpec{"title", Kind::Text}, KeySpec{"titleColor", Kind::Color}, KeySpec{"titleFontSize", Kind::Number},
-              KeySpec{"titleFont", Kind::Text}, KeySpec{"pressZoom", Kind::Number}})
-            m["Button"].push_back(k);
-        m["Text"] = join({&w});
-        for (KeySpec k : {KeySpec{"text", Kind::Text}, KeySpec{"font", Kind::Text}, KeySpec{"fontSize", Kind::Number},
-                          KeySpec{"hAlign", Kind::Enum, {"left", "center", "right"}},
-                          KeySpec{"vAlign", Kind::Enum, {"top", "center", "bottom"}}, KeySpec{"areaSize", Kind::Vec2},
-                          KeySpec{"outlineColor", Kind::Color}, KeySpec{"outlineSize", Kind::Number}})
-            m["Text"].push_back(k);
-        m["TextAtlas"] = join({&w});
-        for (KeySpec k :
-             {KeySpec{"text", Kind::Text}, KeySpec{"charMap", Kind::Text}, KeySpec{"itemWidth", Kind::Number},
-              KeySpec{"itemHeight", Kind::Number}, KeySpec{"startChar", Kind::Text}})
-            m["TextAtlas"].push_back(k);
-        m["LoadingBar"] = join({&w, &scale9});
-        for (KeySpec k : {KeySpec{"image", Kind::Image}, KeySpec{"percent", Kind::Number},
-                          KeySpec{"direction", Kind::Enum, {"left", "right"}}})
-            m["LoadingBar"].push_back(k);
-        m["Slider"] = join({&w});
-        for (const char* k : {"bar", "progressBar", "ball", "ballPressed", "ballDisabled"})
-            m["Slider"].push_back({k, Kind::Image});
-        m["Slider"].push_back({"percent", Kind::Number});
-        m["CheckBox"] = join({&w});
-        for (const char* k : {"background", "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled"})
-            m["CheckBox"].push_back({k, Kind::Image});
-        m["CheckBox"].push_back({"selected", Kind::Bool});
-        m["TextField"] = join({&w, &textField});
-        m["EditBox"] = join({&w, &textField, &scale9});
-        m["EditBox"].push_back({"background", Kind::Image});
-        m["Panel"] = join({&w, &panel, &scale9});
-        m["Layout"] = m["Panel"];
-        m["ScrollView"] = join({&w, &panel, &scale9, &scroll});
-        m["ListView"] = join({&w, &panel, &scale9, &scroll, &list});
-        m["PageView"] = join({&w, &panel, &scale9, &page});
-        m["Armature"] = {{"armature", Kind::Text}, {"animation", Kind::Text}, {"loop", Kind::Bool}};
-        m["Include"] = {{"file", Kind::Text}};
-        return m;
-    }();
-    return all;
-}
 
 struct Fault {
     std::string text;
@@ -112,7 +22,7 @@ bool isPair(const Value& v) { return v.is_array() && v.size() == 2 && v[0].is_nu
 bool isColor(const Value& v) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const Value& c : v)
-        if (!c.is_number_integer() || c.get<int>() < 0 || c.get<int>() > 255) return false;
+        if (!json::isIntegerIn(c, 0, 255)) return false;
     return true;
 }
 
@@ -125,38 +35,38 @@ bool isImage(const Value& v) {
     return !v.contains("plist") || v["plist"].is_string();
 }
 
-const char* kindName(Kind k) {
+const char* kindName(KeyKind k) {
     switch (k) {
-        case Kind::Text: return "a text";
-        case Kind::Number: return "a number";
-        case Kind::Integer: return "an integer";
-        case Kind::Bool: return "true or false";
-        case Kind::Vec2: return "a pair [x, y]";
-        case Kind::Color: return "a colour [r, g, b] of 0..255";
-        case Kind::Rect: return "a rectangle [x, y, w, h]";
-        case Kind::Image: return "an image (a file text, {\"file\"} or {\"frame\"})";
-        case Kind::ScaleValue: return "a number or a pair";
-        case Kind::Enum: return "one of the listed words";
+        case KeyKind::Text: return "a text";
+        case KeyKind::Number: return "a number";
+        case KeyKind::Integer: return "an integer";
+        case KeyKind::Bool: return "true or false";
+        case KeyKind::Vec2: return "a pair [x, y]";
+        case KeyKind::Color: return "a colour [r, g, b] of 0..255";
+        case KeyKind::Rect: return "a rectangle [x, y, w, h]";
+        case KeyKind::Image: return "an image (a file text, {\"file\"} or {\"frame\"})";
+        case KeyKind::ScaleValue: return "a number or a pair";
+        case KeyKind::Enum: return "one of the listed words";
     }
     return "?";
 }
 
 bool matches(const KeySpec& spec, const Value& v) {
     switch (spec.kind) {
-        case Kind::Text: return v.is_string();
-        case Kind::Number: return v.is_number();
-        case Kind::Integer: return v.is_number_integer();
-        case Kind::Bool: return v.is_boolean();
-        case Kind::Vec2: return isPair(v);
-        case Kind::Color: return isColor(v);
-        case Kind::Rect:
+        case KeyKind::Text: return v.is_string();
+        case KeyKind::Number: return v.is_number();
+        case KeyKind::Integer: return json::isInt(v);
+        case KeyKind::Bool: return v.is_boolean();
+        case KeyKind::Vec2: return isPair(v);
+        case KeyKind::Color: return isColor(v);
+        case KeyKind::Rect:
             if (!v.is_array() || v.size() != 4) return false;
             for (const Value& c : v)
                 if (!c.is_number()) return false;
             return true;
-        case Kind::Image: return isImage(v);
-        case Kind::ScaleValue: return v.is_number() || isPair(v);
-        case Kind::Enum:
+        case KeyKind::Image: return isImage(v);
+        case KeyKind::ScaleValue: return v.is_number() || isPair(v);
+        case KeyKind::Enum:
             if (!v.is_string()) return false;
             for (const std::string& c : spec.choices)
                 if (c == v.get<std::string>()) return true;
@@ -172,24 +82,27 @@ std::optional<Fault> checkKey(const Value& obj, const KeySpec& spec, const std::
     return Fault{where + ": \"" + spec.key + "\" must be " + kindName(spec.kind)};
 }
 
-std::optional<Fault> parseNode(const Value& obj, const std::string& where, LayoutNodeData& out) {
+std::optional<Fault> parseNode(const Value& obj, const std::string& where, int depth, LayoutNodeData& out) {
+    // Each level is a call here: a hostile file must not run the stack out.
+    if (depth > LayoutParser::kMaxNesting)
+        return Fault{where + ": nodes nested deeper than " + std::to_string(LayoutParser::kMaxNesting)};
     if (!obj.is_object()) return Fault{where + ": a node must be an object"};
     auto type = obj.find("type");
     if (type == obj.end() || !type->is_string()) return Fault{where + ": \"type\" (a text) is missing"};
     out.type = type->get<std::string>();
-    const auto& all = schemas();
-    auto schema = all.find(out.type);
-    if (schema == all.end()) return Fault{where + ": unknown node type \"" + out.type + "\""};
+    const LayoutKind* kind = layoutKind(out.type);
+    if (!kind) return Fault{where + ": unknown node type \"" + out.type + "\""};
 
-    static const Schema common = {{"name", Kind::Text},       {"tag", Kind::Integer},   {"position", Kind::Vec2},
-                                  {"size", Kind::Vec2},       {"anchor", Kind::Vec2},   {"scale", Kind::ScaleValue},
-                                  {"rotation", Kind::Number}, {"visible", Kind::Bool},  {"opacity", Kind::Number},
-                                  {"color", Kind::Color},     {"zOrder", Kind::Integer}};
+    static const std::vector<KeySpec> common = {
+        {"name", KeyKind::Text},       {"tag", KeyKind::Integer},   {"position", KeyKind::Vec2},
+        {"size", KeyKind::Vec2},       {"anchor", KeyKind::Vec2},   {"scale", KeyKind::ScaleValue},
+        {"rotation", KeyKind::Number}, {"visible", KeyKind::Bool},  {"opacity", KeyKind::Number},
+        {"color", KeyKind::Color},     {"zOrder", KeyKind::Integer}};
     std::string here = where;
     if (obj.contains("name") && obj["name"].is_string()) here += " (" + obj["name"].get<std::string>() + ")";
     for (const KeySpec& k : common)
         if (auto f = checkKey(obj, k, here)) return f;
-    for (const KeySpec& k : schema->second)
+    for (const KeySpec& k : kind->keys)
         if (auto f = checkKey(obj, k, here)) return f;
 
     out.name = obj.value("name", std::string());
@@ -217,22 +130,23 @@ std::optional<Fault> parseNode(const Value& obj, const std::string& where, Layou
         out.color = {c[0].get<std::uint8_t>(), c[1].get<std::uint8_t>(), c[2].get<std::uint8_t>()};
     }
     out.zOrder = obj.value("zOrder", 0);
-    for (const KeySpec& k : schema->second)
+    for (const KeySpec& k : kind->keys)
         if (obj.contains(k.key)) out.props[k.key] = obj[k.key];
-    if (out.type == "Include" && !out.props.contains("file")) return Fault{here + ": an Include needs \"file\""};
+    if (kind->include && !out.props.contains("file")) return Fault{here + ": an Include needs \"file\""};
 
     if (auto kids = obj.find("children"); kids != obj.end()) {
         if (!kids->is_array()) return Fault{here + ": \"children\" must be a list"};
         out.children.resize(kids->size());
         for (std::size_t i = 0; i < kids->size(); ++i)
-            if (auto f = parseNode((*kids)[i], here + ".children[" + std::to_string(i) + "]", out.children[i]))
+            if (auto f = parseNode((*kids)[i], here + ".children[" + std::to_string(i) + "]", depth + 1,
+                                   out.children[i]))
                 return f;
     }
     return std::nullopt;
 }
 
 bool hasInclude(const LayoutNodeData& n) {
-    if (n.type == "Include") return true;
+    if (layoutKind(n.type)->include) return true;
     for (const auto& c : n.children)
         if (hasInclude(c)) return true;
     return false;
@@ -316,16 +230,14 @@ std::optional<Fault> keyValue(TimelineProperty p, const Value& v, TimelineKey& k
 std::optional<Fault> parseTimeline(const Value& obj, const LayoutNodeData& root, TimelineData& out) {
     const std::string where = "timeline";
     if (!obj.is_object()) return Fault{where + ": must be an object"};
-    if (!obj.contains("duration") || !obj["duration"].is_number_integer() || obj["duration"].get<int>() < 0)
+    if (!obj.contains("duration") || !json::isIntegerIn(obj["duration"], 0, std::numeric_limits<int>::max()))
         return Fault{where + ": \"duration\" (a frame number) is missing"};
     out.duration = obj["duration"].get<int>();
     if (obj.contains("fps")) {
         if (!obj["fps"].is_number() || obj["fps"].get<float>() <= 0) return Fault{where + ": \"fps\" must be above 0"};
         out.fps = obj["fps"].get<float>();
     }
-    auto frameOk = [&](const Value& f) {
-        return f.is_number_integer() && f.get<int>() >= 0 && f.get<int>() <= out.duration;
-    };
+    auto frameOk = [&](const Value& f) { return json::isIntegerIn(f, 0, out.duration); };
     if (auto a = obj.find("animations"); a != obj.end()) {
         if (!a->is_array()) return Fault{where + ": \"animations\" must be a list"};
         for (std::size_t i = 0; i < a->size(); ++i) {
@@ -408,6 +320,10 @@ float LayoutNodeData::number(const char* key, float def) const {
     auto it = props.find(key);
     return it != props.end() && it->is_number() ? it->get<float>() : def;
 }
+int LayoutNodeData::integer(const char* key, int def) const {
+    auto it = props.find(key);
+    return it != props.end() && json::isInt(*it) ? it->get<int>() : def;
+}
 bool LayoutNodeData::flag(const char* key, bool def) const {
     auto it = props.find(key);
     return it != props.end() && it->is_boolean() ? it->get<bool>() : def;
@@ -446,11 +362,11 @@ LayoutParseResult LayoutParser::parse(std::string_view text) {
 
 LayoutParseResult LayoutParser::parseValue(const Value& doc) {
     if (!doc.is_object()) return {nullptr, "the document must be an object"};
-    if (doc.contains("version") && (!doc["version"].is_number() || doc["version"].get<int>() != 1))
+    if (doc.contains("version") && (!doc["version"].is_number() || doc["version"].get<double>() != 1))
         return {nullptr, "unsupported \"version\""};
     if (!doc.contains("root")) return {nullptr, "\"root\" is missing"};
     auto file = std::make_shared<LayoutFile>();
-    if (auto f = parseNode(doc["root"], "root", file->root)) return {nullptr, f->text};
+    if (auto f = parseNode(doc["root"], "root", 1, file->root)) return {nullptr, f->text};
     if (doc.contains("timeline")) {
         file->timeline.emplace();
         if (auto f = parseTimeline(doc["timeline"], file->root, *file->timeline)) return {nullptr, f->text};
@@ -458,7 +374,7 @@ LayoutParseResult LayoutParser::parseValue(const Value& doc) {
     return {std::move(file), {}};
 }
 
-bool LayoutParser::isKnownType(std::string_view type) { return schemas().count(type) > 0; }
+bool LayoutParser::isKnownType(std::string_view type) { return layoutKind(type) != nullptr; }
 
 const LayoutNodeData* LayoutParser::findTarget(const LayoutNodeData& root, std::string_view target) {
     if (target.empty()) return &root;

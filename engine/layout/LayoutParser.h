@@ -17,6 +17,9 @@ struct LayoutParseResult {
 
 class LayoutParser {
 public:
+    // Nodes nested deeper than this are refused, as the update files' table reader does.
+    static constexpr int kMaxNesting = 64;
+
     static LayoutParseResult parse(std::string_view text);
     static LayoutParseResult parseValue(const Value& document);
 

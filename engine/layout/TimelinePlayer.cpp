@@ -1,6 +1,7 @@
 #include "engine/layout/TimelinePlayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/math/Numeric.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 
@@ -42,7 +43,8 @@ Node* resolve(Node& root, const std::string& target) {
     return at;
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v + 0.5f)); }
+// Keys far beyond a float's range interpolate to NaN; that must not reach the cast.
+std::uint8_t byte(float v) { return clampToInteger<std::uint8_t>(v + 0.5f); }
 
 }  // namespace
 

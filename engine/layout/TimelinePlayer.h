@@ -34,7 +34,7 @@ public:
     bool isPlaying() const { return _head.isPlaying(); }
     void setTimeSpeed(float speed) { _head.setTimeSpeed(speed); }
     float getTimeSpeed() const { return _head.getTimeSpeed(); }
-    int getCurrentFrame() const { return static_cast<int>(_head.currentFrame()); }
+    int getCurrentFrame() const { return _head.currentFrameIndex(); }
     int getStartFrame() const { return _head.startFrame(); }
     int getEndFrame() const { return _head.endFrame(); }
     int getDuration() const { return _data.duration; }

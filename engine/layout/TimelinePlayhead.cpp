@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/math/Numeric.h"
+
 namespace eng {
 
 void TimelinePlayhead::gotoFrameAndPlay(int start, int end, bool loop) {
@@ -14,11 +16,16 @@ void TimelinePlayhead::gotoFrameAndPlay(int start, int end, bool loop) {
 }
 
 void TimelinePlayhead::gotoFrameAndPause(int frame) {
-    _frame = static_cast<float>(std::clamp(frame, 0, _data->duration));
-    _start = static_cast<int>(_frame);
+    _start = std::clamp(frame, 0, _data->duration);
+    _frame = static_cast<float>(_start);
     _end = _data->duration;
     _playing = false;
     _fresh = false;
+}
+
+int TimelinePlayhead::currentFrameIndex() const {
+    // A float holds a frame near 2^31 only approximately, rounded up past the last int.
+    return std::clamp(clampToInteger<int>(_frame), 0, _data->duration);
 }
 
 void TimelinePlayhead::collect(float from, float to, bool includeFrom, Step& out) const {

@@ -22,6 +22,8 @@ public:
     void setTimeSpeed(float s) { _speed = s < 0 ? 0 : s; }
     float getTimeSpeed() const { return _speed; }
     float currentFrame() const { return _frame; }
+    // The whole frame the playhead is on, within 0..duration.
+    int currentFrameIndex() const;
     int startFrame() const { return _start; }
     int endFrame() const { return _end; }
 

@@ -6,15 +6,28 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakHandle.h"
 
 namespace eng {
+
+namespace {
+
+// What libcurl's write callback fills, held to the request's limit.
+struct Received {
+    std::string bytes;
+    std::size_t limit = 0;
+    bool overLimit = false;
+    bool outOfMemory = false;
+};
+
+}  // namespace
 
 struct CurlHttpClient::Transfer {
     HttpRequestId id = 0;
     CURL* easy = nullptr;
     std::string url;
     std::string body;  // the posted form, kept alive for the transfer
-    std::string received;
+    Received received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     HttpCallback done;
     HttpOwner owner;
@@ -28,15 +41,22 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* received = static_cast<std::string*>(user);
-    received->append(data, size * count);
-    return size * count;
-}
-
-bool isEmpty(const HttpOwner& owner) {
-    HttpOwner none;
-    return !owner.owner_before(none) && !none.owner_before(owner);
+// Called by libcurl with decoded bytes. Nothing may escape it, so a failure is told by taking
+// fewer bytes than given, which ends the transfer.
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+    auto* in = static_cast<Received*>(user);
+    const std::size_t n = size * count;
+    if (n > in->limit - in->bytes.size()) {  // bytes.size() never passes the limit
+        in->overLimit = true;
+        return 0;
+    }
+    try {
+        in->bytes.append(data, n);
+    } catch (...) {
+        in->outOfMemory = true;
+        return 0;
+    }
+    return n;
 }
 
 long clampMs(std::chrono::milliseconds ms) {
@@ -61,23 +81,25 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi) curl_multi_cleanup(multi);
 }
 
-HttpRequestId CurlHttpClient::get(std::string url, HttpCallback done, HttpOwner owner) {
-    return start(HttpMethod::Get, std::move(url), {}, std::move(done), std::move(owner));
+HttpRequestId CurlHttpClient::get(std::string url, HttpCallback done, HttpOwner owner, HttpOptions options) {
+    return start(HttpMethod::Get, std::move(url), {}, std::move(done), std::move(owner), options);
 }
 
-HttpRequestId CurlHttpClient::post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner) {
-    return start(HttpMethod::Post, std::move(url), std::move(formBody), std::move(done), std::move(owner));
+HttpRequestId CurlHttpClient::post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner,
+                                   HttpOptions options) {
+    return start(HttpMethod::Post, std::move(url), std::move(formBody), std::move(done), std::move(owner), options);
 }
 
 HttpRequestId CurlHttpClient::start(HttpMethod method, std::string url, std::string body, HttpCallback done,
-                                    HttpOwner owner) {
+                                    HttpOwner owner, HttpOptions options) {
     auto t = std::make_unique<Transfer>();
     t->id = _nextId++;
     t->url = std::move(url);
     t->body = std::move(body);
     t->done = std::move(done);
-    t->hasOwner = !isEmpty(owner);
+    t->hasOwner = !isEmptyWeak(owner);
     t->owner = std::move(owner);
+    t->received.limit = options.maxBodyBytes;
     t->easy = curl_easy_init();
     log::info(std::string(method == HttpMethod::Post ? "HTTP POST " : "HTTP GET ") + log::withoutQuery(t->url));
 
@@ -90,6 +112,9 @@ HttpRequestId CurlHttpClient::start(HttpMethod method, std::string url, std::str
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->received);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    // Compressed replies are welcome: the limit counts the decoded bytes. No limit is set on
+    // the announced length, which counts encoded bytes: a file compressed by the host may be
+    // announced a little longer than it is.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(t->id)));
     if (method == HttpMethod::Post) {
@@ -136,10 +161,15 @@ void CurlHttpClient::poll() {
         if (msg->data.result == CURLE_OK) {
             r.completed = true;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-            r.body = std::move(t.received);
+            r.body = std::move(t.received.bytes);
+        } else if (t.received.overLimit) {
+            r.error = bodyLimitError(t.received.limit);
+        } else if (t.received.outOfMemory) {
+            r.error = "out of memory for the reply body";
         } else {
             r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(msg->data.result);
         }
+        t.received.bytes = std::string();  // a cut-off body is freed now
         curl_multi_remove_handle(multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;

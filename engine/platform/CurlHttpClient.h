@@ -17,8 +17,9 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) override;
-    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) override;
+    HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}, HttpOptions options = {}) override;
+    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {},
+                       HttpOptions options = {}) override;
     void cancel(HttpRequestId id) override;
     void poll() override;
     std::size_t pending() const override;
@@ -27,7 +28,8 @@ public:
 
 private:
     struct Transfer;
-    HttpRequestId start(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner);
+    HttpRequestId start(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner,
+                        HttpOptions options);
     void* _multi = nullptr;  // CURLM*
     HttpSettings _settings;
     HttpRequestId _nextId = 1;

@@ -1,13 +1,10 @@
 #include "engine/platform/FakeHttpClient.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakHandle.h"
 
 namespace eng {
 namespace {
-bool isEmpty(const HttpOwner& owner) {
-    HttpOwner none;
-    return !owner.owner_before(none) && !none.owner_before(owner);
-}
 bool matches(const std::string& pattern, const std::string& url) {
     std::string plain = log::withoutQuery(url);
     if (!pattern.empty() && pattern.back() == '*') {
@@ -17,21 +14,22 @@ bool matches(const std::string& pattern, const std::string& url) {
 }
 }  // namespace
 
-HttpRequestId FakeHttpClient::get(std::string url, HttpCallback done, HttpOwner owner) {
-    return add(HttpMethod::Get, std::move(url), {}, std::move(done), std::move(owner));
+HttpRequestId FakeHttpClient::get(std::string url, HttpCallback done, HttpOwner owner, HttpOptions options) {
+    return add(HttpMethod::Get, std::move(url), {}, std::move(done), std::move(owner), options);
 }
 
-HttpRequestId FakeHttpClient::post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner) {
-    return add(HttpMethod::Post, std::move(url), std::move(formBody), std::move(done), std::move(owner));
+HttpRequestId FakeHttpClient::post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner,
+                                   HttpOptions options) {
+    return add(HttpMethod::Post, std::move(url), std::move(formBody), std::move(done), std::move(owner), options);
 }
 
 HttpRequestId FakeHttpClient::add(HttpMethod method, std::string url, std::string body, HttpCallback done,
-                                  HttpOwner owner) {
+                                  HttpOwner owner, HttpOptions options) {
     HttpRequestId id = _requests.size() + 1;
-    _requests.push_back({id, method, url, std::move(body), false});
+    _requests.push_back({id, method, url, std::move(body), false, options.maxBodyBytes});
     Entry e;
     e.done = std::move(done);
-    e.hasOwner = !isEmpty(owner);
+    e.hasOwner = !isEmptyWeak(owner);
     e.owner = std::move(owner);
     _entries.push_back(std::move(e));
     for (const auto& s : _scripts) {
@@ -50,6 +48,10 @@ void FakeHttpClient::script(std::string urlWithoutQuery, HttpResponse response) 
 bool FakeHttpClient::finish(HttpRequestId id, HttpResponse response) {
     if (id == 0 || id > _requests.size() || _requests[id - 1].finished) return false;
     _requests[id - 1].finished = true;
+    if (response.completed && response.body.size() > _requests[id - 1].maxBodyBytes) {
+        response = HttpResponse{};
+        response.error = bodyLimitError(_requests[id - 1].maxBodyBytes);
+    }
     _done.emplace_back(id, std::move(response));
     return true;
 }

@@ -16,10 +16,12 @@ public:
         std::string url;
         std::string body;
         bool finished = false;  // completed, failed or cancelled
+        std::size_t maxBodyBytes = HttpOptions::kDefaultMaxBodyBytes;
     };
 
-    HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) override;
-    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) override;
+    HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}, HttpOptions options = {}) override;
+    HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {},
+                       HttpOptions options = {}) override;
     void cancel(HttpRequestId id) override;
     void poll() override;
     std::size_t pending() const override;
@@ -35,7 +37,8 @@ public:
     void script(std::string urlWithoutQuery, HttpResponse response);
 
     // Completes one pending request; answers reach callers at the next poll(), in the order of
-    // these calls (so a test can complete requests out of their sending order).
+    // these calls (so a test can complete requests out of their sending order). A body longer
+    // than the request's limit arrives as the failed request the real client makes of it.
     bool reply(HttpRequestId id, long status, std::string body = {});
     bool failTransport(HttpRequestId id, std::string error = "transport failure");
     // The oldest pending request, 0 when none.
@@ -51,7 +54,8 @@ private:
         std::string pattern;
         HttpResponse response;
     };
-    HttpRequestId add(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner);
+    HttpRequestId add(HttpMethod method, std::string url, std::string body, HttpCallback done, HttpOwner owner,
+                      HttpOptions options);
     bool finish(HttpRequestId id, HttpResponse response);
     std::vector<Request> _requests;
     std::vector<Entry> _entries;  // index = id - 1

@@ -18,4 +18,8 @@ HttpClient& HttpClient::instance() {
 
 void HttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
 
+std::string bodyLimitError(std::size_t maxBodyBytes) {
+    return "reply body over its limit of " + std::to_string(maxBodyBytes) + " bytes";
+}
+
 }  // namespace eng

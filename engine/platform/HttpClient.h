@@ -3,6 +3,7 @@
 // which the main loop calls once per frame: exactly one callback per request, in the order the
 // requests completed. An owner handle makes a callback drop silently once its owner is gone.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,18 @@ private:
     std::shared_ptr<char> _alive;
 };
 
+// What one request may bring back. Replies come from outside and may be compressed: a small
+// transfer can inflate to gigabytes, and a peer may announce any length.
+struct HttpOptions {
+    static constexpr std::size_t kDefaultMaxBodyBytes = 8u << 20;
+    // The most bytes of body, counted after decoding. A longer reply ends the transfer as a
+    // failed request (completed = false, error from bodyLimitError), logged as such.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+};
+
+// The error text of a reply cut off at its limit.
+std::string bodyLimitError(std::size_t maxBodyBytes);
+
 struct HttpSettings {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
@@ -53,9 +66,10 @@ public:
     static void setShared(std::shared_ptr<HttpClient> client);
 
     // An owner given as an empty handle means "no owner": the callback always runs.
-    virtual HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}) = 0;
+    virtual HttpRequestId get(std::string url, HttpCallback done, HttpOwner owner = {}, HttpOptions options = {}) = 0;
     // Form body as given ("a=1&b=2"), sent as application/x-www-form-urlencoded.
-    virtual HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {}) = 0;
+    virtual HttpRequestId post(std::string url, std::string formBody, HttpCallback done, HttpOwner owner = {},
+                               HttpOptions options = {}) = 0;
 
     // Drops a pending request: its callback will not run.
     virtual void cancel(HttpRequestId id) = 0;

@@ -57,9 +57,9 @@ private:
     std::string _pack;
 };
 
-// Every pack library exports exactly this (see HALL_PACK_ENTRY below); false means it failed.
+// Every pack library exports exactly this (see ENG_PACK_ENTRY below); false means it failed.
 using PackEntryFunction = bool (*)(PackRegistrar* registrar);
-inline constexpr const char* kPackEntrySymbol = "hallPackRegister";
+inline constexpr const char* kPackEntrySymbol = "engPackRegister";
 
 struct PackLoad {
     bool ok = false;
@@ -115,6 +115,6 @@ private:
 
 }  // namespace eng
 
-// In a pack library:  HALL_PACK_ENTRY(registrar) { registrar->add("mygame.Scene", ...); return true; }
-#define HALL_PACK_ENTRY(arg) \
-    extern "C" __attribute__((visibility("default"))) bool hallPackRegister(eng::PackRegistrar* arg)
+// In a pack library:  ENG_PACK_ENTRY(registrar) { registrar->add("mygame.Scene", ...); return true; }
+#define ENG_PACK_ENTRY(arg) \
+    extern "C" __attribute__((visibility("default"))) bool engPackRegister(eng::PackRegistrar* arg)

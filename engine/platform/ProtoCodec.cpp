@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/math/Numeric.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Json.h"
 
@@ -73,10 +74,7 @@ bool integerIn(const Value& v, T& out) {
     }
     if (v.is_number_float()) {  // a whole number that travelled as a decimal
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::trunc(d) != d) return false;
-        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-            d > static_cast<double>(std::numeric_limits<T>::max()))
-            return false;
+        if (!std::isfinite(d) || std::trunc(d) != d || !fitsInteger<T>(d)) return false;
         out = static_cast<T>(d);
         return true;
     }

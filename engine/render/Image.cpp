@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -53,16 +55,37 @@ std::optional<Image> fromSurface(SDL_Surface* src) {
     return img;
 }
 
-}  // namespace
-
-std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+// The format's own loader, not IMG_Load: that one asks each loader it has whether the bytes
+// are theirs. Closes the stream.
+std::optional<Image> readAs(SDL_RWops* rw, ImageFormat format) {
     if (!rw) return std::nullopt;
-    return fromSurface(IMG_Load_RW(rw, 1));
+    SDL_Surface* surface = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    return fromSurface(surface);
 }
 
-std::optional<Image> Image::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
+}  // namespace
+
+std::optional<ImageFormat> Image::formatOf(std::string_view fileName) {
+    auto dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::string ext(fileName.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png") return ImageFormat::Png;
+    if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
+    return std::nullopt;
+}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, ImageFormat format) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return readAs(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), format);
+}
+
+std::optional<Image> Image::load(const std::string& path) {
+    auto format = formatOf(path);
+    if (!format) return std::nullopt;
+    return readAs(SDL_RWFromFile(path.c_str(), "rb"), *format);
+}
 
 bool Image::savePng(const std::string& path) const {
     if (empty()) return false;

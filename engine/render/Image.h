@@ -5,11 +5,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Geometry.h"
 
 namespace eng {
+
+// The picture formats the engine reads.
+enum class ImageFormat { Png, Jpeg };
 
 struct Image {
     int width = 0;
@@ -23,8 +27,13 @@ struct Image {
     Color4B at(int x, int y) const;
     void set(int x, int y, Color4B c);
 
-    // PNG, JPEG or anything SDL_image reads; nullopt when the bytes are not a picture.
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // The format a file name gives by its extension (".png", ".jpg", ".jpeg", in any case);
+    // nothing for any other name. Pictures come from outside (updates, web addresses), so
+    // the bytes are decoded only as that format and never sniffed for another one.
+    static std::optional<ImageFormat> formatOf(std::string_view fileName);
+    // nullopt when the bytes are not a picture of that format.
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, ImageFormat format);
+    // By the format the path names; nullopt for any other name.
     static std::optional<Image> load(const std::string& path);
     // False when the file cannot be written (missing folder, no permission).
     bool savePng(const std::string& path) const;

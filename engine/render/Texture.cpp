@@ -16,8 +16,8 @@ std::shared_ptr<Texture> Texture::createWithImage(Image image) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::createWithFileData(std::span<const std::uint8_t> bytes) {
-    auto img = Image::decode(bytes);
+std::shared_ptr<Texture> Texture::createWithFileData(std::span<const std::uint8_t> bytes, ImageFormat format) {
+    auto img = Image::decode(bytes, format);
     if (!img) return nullptr;
     return createWithImage(std::move(*img));
 }

@@ -22,7 +22,7 @@ public:
 
     // Each returns nullptr when there is nothing usable (empty image, bytes that are no picture).
     static std::shared_ptr<Texture> createWithImage(Image image);
-    static std::shared_ptr<Texture> createWithFileData(std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<Texture> createWithFileData(std::span<const std::uint8_t> bytes, ImageFormat format);
     static std::shared_ptr<Texture> createWithFile(const std::string& path);
     // Drawn into through Renderer::beginTarget; starts fully transparent.
     static std::shared_ptr<Texture> createRenderTarget(int width, int height);

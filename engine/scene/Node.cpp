@@ -431,10 +431,10 @@ void Node::pauseSchedulerAndActions() {
 }
 
 void Node::resumeSchedulerAndActions() {
-    Director& d = Director::instance();
-    d.getScheduler().resumeTarget(this);
-    d.getActionManager().resumeTarget(this);
-    d.getEventDispatcher().resumeEventListenersForTarget(this);
+    if (Director* d = Director::peekInstance()) {
+        d->getScheduler().resumeTarget(this);
+        d->getActionManager().resumeTarget(this);
+    }
 }
 
 }  // namespace eng

@@ -34,6 +34,7 @@ public:
         _outlineColor = color;
         _outlineSize = size;
     }
+    int getOutlineSize() const { return _outlineSize; }
     Size getVirtualRendererSize() const { return _label->getContentSize(); }
     Label* getVirtualRenderer() const { return _label.get(); }
 

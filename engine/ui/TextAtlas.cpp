@@ -1,6 +1,7 @@
 #include "engine/ui/TextAtlas.h"
 
 #include "engine/core/VisibleChange.h"
+#include "engine/math/Numeric.h"
 
 namespace eng {
 
@@ -31,7 +32,8 @@ void TextAtlas::draw(Renderer& renderer, const AffineTransform& t, std::uint32_t
     auto frame = _map.frame();
     if (!frame || _itemW <= 0 || _itemH <= 0) return;
     const Rect fr = frame->getRect();
-    int perRow = static_cast<int>(fr.size.width / _itemW);
+    // A tiny item width makes the quotient larger than any int.
+    int perRow = clampToInteger<int>(fr.size.width / _itemW);
     if (perRow <= 0) return;
     for (std::size_t i = 0; i < _text.size(); ++i) {
         int cell = static_cast<unsigned char>(_text[i]) - static_cast<unsigned char>(_start);

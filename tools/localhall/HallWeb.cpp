@@ -36,7 +36,7 @@ std::string HallWeb::replyFor(const std::string& name, const httplib::Request& r
     return _shared.readData("hall/replies/" + name + ".json");
 }
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -49,6 +49,10 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp) {
         const std::string name = req.matches[1].str();
         _shared.record("web", req.path, queryOf(req));
         if (replyInMode(name, res)) return;
+        if (auto stateful = _rewards.reply(name, queryOf(req))) {
+            json(res, *stateful);
+            return;
+        }
         const std::string body = replyFor(name, req);
         if (body.empty()) {
             res.status = 404;
@@ -158,6 +162,7 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
         if (!err.empty()) out = {{"ok", false}, {"error", err}};
     } else if (what == "reset") {
         _shared.resetModes();
+        _rewards.reset();
         _tcp.command("heartbeat");
         _tcp.command("whole");
         _tcp.command("greet");

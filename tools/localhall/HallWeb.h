@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "HallRewards.h"
 #include "Shared.h"
 
 namespace localhall {
@@ -30,6 +31,7 @@ private:
 
     Shared& _shared;
     HallTcp& _tcp;
+    HallRewards _rewards;
     httplib::Server _server;
     std::thread _thread;
 };

@@ -123,7 +123,8 @@ public:
         std::function<void(const std::shared_ptr<eng::Node>&, const std::string&)> showWebImage;
         ArmatureFactory armatureFactory = engineArmatureFactory();
         ArmaturePlay armaturePlay = engineArmaturePlay();
-        // Seconds since the epoch as the play-again rule reads them (the system clock when empty).
+        // Seconds since the epoch as the play-again rule and the hall windows read them (the
+        // system clock when empty; wallClockNow).
         std::function<std::int64_t()> wallClockSeconds;
         // Pre-fetches by normalised module path (registerWindowDataFetch).
         std::map<std::string, WindowDataFetch> windowFetches;
@@ -256,6 +257,8 @@ public:
     // Tests start each case on a fresh director: this drops every overlay and queue, puts the
     // hooks back and registers the hub again on the current dispatcher.
     void resetForTests();
+    // Seconds since the epoch through hooks.wallClockSeconds, or the system clock.
+    std::int64_t wallClockNow() const;
 
     bool exitProcessRequested() const { return _exitProcessRequested; }
 

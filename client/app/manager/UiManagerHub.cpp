@@ -44,10 +44,6 @@ std::int64_t currentGameId() { return integer(DataManager::Instance().getGameId(
 
 bool isTrue(const eng::Value& v) { return values::asBool(v, false); }
 
-std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // The parameter of a wait layer opened by the hub.
 WaitLayerInfo waitInfo(WaitMode mode, std::int64_t socketId, std::int64_t socketType, eng::Value arrSafeIps) {
     WaitLayerInfo w;
@@ -59,6 +55,11 @@ WaitLayerInfo waitInfo(WaitMode mode, std::int64_t socketId, std::int64_t socket
 }
 
 }  // namespace
+
+std::int64_t UiManager::wallClockNow() const {
+    if (hooks.wallClockSeconds) return hooks.wallClockSeconds();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 bool UiManager::rotateToasts() const { return DataManager::Instance().getRotateScene(); }
 
@@ -453,8 +454,7 @@ void UiManager::playAgain(std::string_view body) {
         if (auto* t = dynamic_cast<GameAgainTarget*>(layer.get())) t->showAgreeList(players);
         return;
     }
-    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")),
-                                                 hooks.wallClockSeconds ? hooks.wallClockSeconds() : nowSeconds());
+    auto lastTime = uimanager::playAgainLastTime(integer(field(*m, "createTime")), wallClockNow());
     if (!lastTime) return;
     eng::Value info = *m;
     info["lastTime"] = *lastTime;

@@ -1,7 +1,9 @@
 #include "client/common/update/FileDownloader.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "client/base/HttpLimits.h"
 #include "client/base/WeakCall.h"
 #include "client/common/update/ManifestPath.h"
 #include "engine/core/Log.h"
@@ -56,7 +58,9 @@ void FileDownloader::downSingleFile() {
     if (_member.onProgress)
         _member.onProgress(progressText(_member.prefix, _curSize, _allSize), percentOf(_curSize, _allSize));
     _inFlight = true;
-    _http.get(_current.downUrl, weakCall(this, &FileDownloader::saveDownFile), _member.owner);
+    // No file is longer than its manifest says: a longer reply is a failed request.
+    _http.get(_current.downUrl, weakCall(this, &FileDownloader::saveDownFile), _member.owner,
+              httpLimits::upTo(static_cast<std::size_t>(std::max<std::int64_t>(0, _current.fileSize))));
 }
 
 void FileDownloader::saveDownFile(const eng::HttpResponse& response) {

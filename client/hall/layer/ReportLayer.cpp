@@ -59,7 +59,8 @@ std::optional<std::string> reportUrl(const eng::Value& reportedId, std::string_v
 
 std::string refusalToast(std::string_view body, std::string_view fallback) {
     auto reply = hallhttp::decode(body);
-    return reply ? hallhttp::msgOr(*reply, fallback) : std::string(fallback);
+    auto msg = reply ? hallhttp::msgOf(*reply) : std::nullopt;
+    return msg ? *msg : std::string(fallback);
 }
 
 std::optional<std::string> failureToast(std::string_view body) {

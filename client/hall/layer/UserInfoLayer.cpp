@@ -81,21 +81,11 @@ void UserInfoLayer::getWindowHttpData(UIBase* caller, const SendFn& send,
                                       const eng::Value& playerId) {
     auto url = userinfo::profileUrl(playerId);
     if (!url) return;
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    SendFn sender = send ? send : UIBase::getSendFn();
-    sender(
-        caller, *url,
-        [done = std::move(done)](const std::string& body) {
-            UiManager::Instance().showWaitNode(false);
-            // A refusal or a body that is not JSON opens nothing and says nothing.
-            auto reply = hallhttp::decode(body);
-            if (reply && hallhttp::codeOk(*reply) && done) done(values::field(*reply, "data"));
-        },
-        [](const eng::HttpResponse&) {
-            UiManager::Instance().showWaitNode(false);
-            UiManager::Instance().showMsgTips(std::string(hallhttp::FETCH_FAILED));
-        });
+    // A refusal or a body that is not JSON opens nothing and says nothing.
+    hallhttp::prefetch(caller, send, *url, hallhttp::Refusal::Silent,
+                       [done = std::move(done)](const eng::Value& reply) {
+                           if (done) done(values::field(reply, "data"));
+                       });
 }
 
 bool UserInfoLayer::own() const {

@@ -53,8 +53,9 @@ TEST(ReplyTest, PlacesCodesAndTextsOfAReply) {
     EXPECT_TRUE(hallhttp::codeOk({{"code", "200"}}));
     EXPECT_FALSE(hallhttp::codeOk({{"code", 203}}));
     EXPECT_FALSE(hallhttp::codeOk(eng::Value::array()));
-    EXPECT_EQ(hallhttp::msgOr({{"msg", ""}}, "fallback"), "fallback");
-    EXPECT_EQ(hallhttp::msgOr({{"msg", 5}}, "fallback"), "fallback");
+    EXPECT_EQ(hallhttp::msgOf({{"msg", ""}}), std::nullopt);
+    EXPECT_EQ(hallhttp::msgOf({{"msg", 5}}), std::nullopt);
+    EXPECT_EQ(hallhttp::msgOf({{"msg", "太频繁"}}), "太频繁");
 
     auto texts = hallhttp::textsOfOk(R"({"code":200,"qq_back":"123"})", "qq_back", "wx_back");
     ASSERT_TRUE(texts);

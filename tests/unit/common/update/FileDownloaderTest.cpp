@@ -120,6 +120,14 @@ TEST_F(FileDownloaderTest, FailedRequestsAndStatusesFailTheFile) {
     answer(207, "x");
     EXPECT_EQ(failures.size(), 3u);
     EXPECT_FALSE(fs::exists(root / "res/hall/a.bin"));
+
+    // No file is longer than its manifest says: a longer reply fails as a request.
+    EXPECT_EQ(http.last()->maxBodyBytes, 1u);
+    d->retry();
+    answer(200, "xx");
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[3].second, FileDownloader::Failure::Request);
+    EXPECT_FALSE(fs::exists(root / "res/hall/a.bin"));
 }
 
 TEST_F(FileDownloaderTest, EmptyAndZeroSizedQueues) {

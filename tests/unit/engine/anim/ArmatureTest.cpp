@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <map>
 
@@ -24,6 +25,12 @@ protected:
     void SetUp() override {
         ResFileReader::setReader([](const std::string& path) -> std::optional<std::string> {
             if (path == "hall/move/CHE0.json") return std::string(kExport);
+            if (path == "hall/move/LONG.json")
+                return std::string(R"({"armatures": [{"name": "LONG", "fps": 1e30, "movements": [
+                {"name": "m", "duration": 2147483647, "frames": [{"frame": 0}, {"frame": 2147483646}]}]}]})");
+            if (path == "hall/move/WRAP.json")  // 2^32 + 2 frames, 2^32 + 1 as an int is 1
+                return std::string(R"({"armatures": [{"name": "W", "movements": [
+                {"name": "m", "duration": 4294967298, "frames": [{"frame": 4294967297}]}]}]})");
             if (path == "hall/move/BAD.json")
                 return std::string(R"({"armatures": [{"name": "B", "movements": [
                 {"name": "m", "duration": 0, "frames": []}]}]})");
@@ -75,6 +82,21 @@ TEST_F(ArmatureFixture, MovementPlayedOnceCompletesAndHoldsItsLastFrame) {
     EXPECT_FALSE(p.isPlaying());
     EXPECT_TRUE(p.advance(1.0f).empty());  // complete is told once
     EXPECT_EQ(p.getCurrentFrameIndex(), 3);
+}
+
+TEST_F(ArmatureFixture, FramesAtTheLimitsOfAnIntStayInRange) {
+    auto wrapped = store().addArmatureFileInfo("hall/move/WRAP");
+    EXPECT_FALSE(wrapped);
+    EXPECT_NE(wrapped.error.find("duration"), std::string::npos) << wrapped.error;
+
+    ASSERT_TRUE(store().addArmatureFileInfo("hall/move/LONG"));
+    ArmaturePlayback p(store().getArmatureData("LONG"));
+    ASSERT_TRUE(p.play("m", -1, 0));
+    p.advance(1.0f / 60);  // the huge rate ends the movement at once, on its last frame
+    EXPECT_TRUE(p.isComplete());
+    EXPECT_EQ(p.getCurrentFrameIndex(), INT_MAX - 1);
+    ASSERT_NE(p.currentKey(), nullptr);
+    EXPECT_EQ(p.currentKey()->frame, INT_MAX - 1);
 }
 
 TEST_F(ArmatureFixture, LoopReportsEachPassAndSpeedScales) {

@@ -142,6 +142,37 @@ TEST_F(CacheTest, TexturesLoadOnceThroughTheReaderAndDescribeThemselves) {
     EXPECT_EQ(later, a);
 }
 
+// Pictures arrive by hot update: the file name says what they are, and nothing else is tried.
+TEST_F(CacheTest, PicturesDecodeOnlyAsTheTypeTheirNameSays) {
+    auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(Image(3, 2, {255, 0, 0, 255}).savePng(dir + "/cache_kind.png"));
+    const std::string png = readAll(dir + "/cache_kind.png");
+    const std::string jpeg = readAll(std::string(HALL_SOURCE_DIR) + "/tests/unit/engine/cache/fixtures/red.jpg");
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(jpeg.empty());
+    const struct {
+        const char* name;
+        const std::string* bytes;
+        bool shown;
+    } cases[] = {
+        {"a.png", &png, true},  {"b.PNG", &png, true},   {"c.jpg", &jpeg, true},     {"d.jpeg", &jpeg, true},
+        {"e.jpg", &png, false}, {"f.png", &jpeg, false}, {"g.png", &svg, false},     {"h.svg", &svg, false},
+        {"i.svg", &png, false}, {"j", &png, false},      {"k.png.gif", &png, false},
+    };
+    ResFileReader::setReader([&](const std::string& path) -> std::optional<std::string> {
+        for (const auto& c : cases)
+            if (path == c.name) return *c.bytes;
+        return std::nullopt;
+    });
+    for (const auto& c : cases) EXPECT_EQ(TextureCache::instance().addImage(c.name) != nullptr, c.shown) << c.name;
+}
+
 TEST_F(CacheTest, AnimationsRemovedWhenUnused) {
     auto& anims = AnimationCache::instance();
     auto frame = SpriteFrame::create(tex(4, 4));

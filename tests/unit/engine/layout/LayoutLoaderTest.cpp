@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <map>
 
@@ -12,10 +13,26 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 using namespace eng;
 
 namespace {
+
+// Eight small files, each but the last placing the next one six times: 6^7 copies of the last.
+std::map<std::string, std::string> multiplyingIncludes() {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 7; ++i) {
+        std::string kids;
+        for (int k = 0; k < 6; ++k)
+            kids += std::string(k ? ", " : "") + R"({"type": "Include", "file": "common/many/M)" +
+                    std::to_string(i + 1) + "\"}";
+        files["common/many/M" + std::to_string(i) + ".json"] = R"({"root": {"type": "Node", "children": [)" + kids +
+                                                               "]}}";
+    }
+    files["common/many/M7.json"] = R"({"root": {"type": "Node", "children": [{"type": "Node"}]}})";
+    return files;
+}
 
 const std::map<std::string, std::string> kFiles = {
     {"common/layer/AlertLayer.json", R"({"root": {"type": "Node", "name": "AlertLayer", "children": [
@@ -44,6 +61,8 @@ protected:
         Director::resetForTests();
         LayoutLoader::clearCache();
         ResFileReader::setReader([](const std::string& path) -> std::optional<std::string> {
+            static const auto many = multiplyingIncludes();
+            if (auto m = many.find(path); m != many.end()) return m->second;
             auto it = kFiles.find(path);
             if (it == kFiles.end()) return std::nullopt;
             return it->second;
@@ -63,16 +82,31 @@ TEST_F(LayoutLoaderTest, FailuresAreReportedToTheCaller) {
         const char* name;
         const char* errorPart;
     } const cases[] = {
-        {"common/layer/Missing", "not found"},
-        {"common/layer/Bad", "JSON"},
-        {"common/layer/Unknown", "Gizmo"},
-        {"common/layer/Loop", "too deep"},
+        {"common/layer/Missing", "not found"},       {"common/layer/Bad", "JSON"},
+        {"common/layer/Unknown", "Gizmo"},           {"common/layer/Loop", "too deep"},
+        {"common/many/M0", "more than 10000 nodes"},
     };
     for (const Case& c : cases) {
         auto r = LayoutLoader::load(c.name);
         EXPECT_FALSE(r) << c.name;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.name << ": " << r.error;
     }
+}
+
+// Numbers from a file reach int and byte setters held to their range, never converted blindly.
+TEST_F(LayoutLoaderTest, OutOfRangeNumbersAreHeldToTheirSetters) {
+    auto r = LayoutLoader::loadFromText(R"({"root": {"type": "Node", "children": [
+        {"type": "Panel", "name": "high", "backgroundColor": [1, 2, 3], "backgroundOpacity": 1000},
+        {"type": "Panel", "name": "low", "backgroundColor": [1, 2, 3], "backgroundOpacity": -5},
+        {"type": "TextField", "name": "field", "maxLength": 2147483647},
+        {"type": "Text", "name": "wide", "outlineColor": [1, 1, 1], "outlineSize": 1e10},
+        {"type": "Text", "name": "thin", "outlineColor": [1, 1, 1], "outlineSize": -1e10}]}})");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.node->getChildByName<Layout>("high")->getBackGroundColorOpacity(), 255);
+    EXPECT_EQ(r.node->getChildByName<Layout>("low")->getBackGroundColorOpacity(), 0);
+    EXPECT_EQ(r.node->getChildByName<TextField>("field")->getMaxLength(), INT_MAX);
+    EXPECT_EQ(r.node->getChildByName<Text>("wide")->getOutlineSize(), INT_MAX);
+    EXPECT_EQ(r.node->getChildByName<Text>("thin")->getOutlineSize(), INT_MIN);
 }
 
 TEST_F(LayoutLoaderTest, BuildsNamedChildrenUnderTheNamesCallersUse) {

@@ -38,12 +38,39 @@ TEST(LayoutParser, FaultyDocumentsAreReportedWithTheirPlace) {
         {"frame beyond duration",
          R"({"root": {"type": "Node"}, "timeline": {"duration": 10, "events": [{"frame": 11, "name": "e"}]}})",
          "events[0]"},
+        // Integers are compared as numbers: 2^32 must not pass as 0, nor 2^32 + 1 as 1.
+        {"colour of 2^32", R"({"root": {"type": "Node", "color": [4294967296, 0, 0]}})", "colour"},
+        {"text colour of 2^64 - 1",
+         R"({"root": {"type": "Text", "name": "t", "outlineColor": [18446744073709551615, 0, 0]}})", "outlineColor"},
+        {"tag of 2^32", R"({"root": {"type": "Node", "tag": 4294967296}})", "tag"},
+        {"maxLength beyond an int", R"({"root": {"type": "TextField", "maxLength": 10000000000}})", "maxLength"},
+        {"duration of 2^32", R"({"root": {"type": "Node"}, "timeline": {"duration": 4294967296}})", "duration"},
+        {"frame of 2^32 + 1",
+         R"({"root": {"type": "Node"}, "timeline": {"duration": 1, "events": [{"frame": 4294967297, "name": "e"}]}})",
+         "events[0]"},
+        {"version of 2^32 + 1", R"({"version": 4294967297, "root": {"type": "Node"}})", "version"},
     };
     for (const BadCase& c : cases) {
         auto r = LayoutParser::parse(c.doc);
         EXPECT_FALSE(r) << c.what;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.what << ": " << r.error;
     }
+}
+
+// Each level of nodes is a level of the parser's stack: deep files are refused, not followed.
+TEST(LayoutParser, NestingIsBoundedLikeTheTableReader) {
+    auto nested = [](int levels) {
+        std::string doc = R"({"root": )";
+        for (int i = 1; i < levels; ++i) doc += R"({"type": "Node", "children": [)";
+        doc += R"({"type": "Node"})";
+        for (int i = 1; i < levels; ++i) doc += "]}";
+        return doc + "}";
+    };
+    EXPECT_TRUE(LayoutParser::parse(nested(LayoutParser::kMaxNesting)));
+    auto deeper = LayoutParser::parse(nested(LayoutParser::kMaxNesting + 1));
+    EXPECT_FALSE(deeper);
+    EXPECT_NE(deeper.error.find("nested deeper than 64"), std::string::npos) << deeper.error;
+    EXPECT_FALSE(LayoutParser::parse(nested(100000)));
 }
 
 TEST(LayoutParser, ReadsNodesPropsAndTimeline) {

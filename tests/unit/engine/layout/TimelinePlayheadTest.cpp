@@ -1,7 +1,10 @@
 #include "engine/layout/LayoutParser.h"
+#include "engine/layout/TimelinePlayer.h"
 #include "engine/layout/TimelinePlayhead.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace eng;
 
@@ -68,4 +71,26 @@ TEST(TimelinePlayhead, SamplesInterpolateHoldAndClamp) {
     EXPECT_FLOAT_EQ(TimelinePlayhead::sample(pos, 25).v[0], 0);
     EXPECT_TRUE(TimelinePlayhead::sample(vis, 4.9f).on);
     EXPECT_FALSE(TimelinePlayhead::sample(vis, 5).on);
+}
+
+// Timelines arrive by hot update: the last int frame is not exact as a float (it rounds up to
+// 2^31), and a huge rate jumps straight to the end. Frames reported stay within the duration.
+TEST(TimelinePlayhead, FramesAtTheLimitsOfAnIntStayInRange) {
+    auto r = LayoutParser::parse(R"({"root": {"type": "Node"},
+      "timeline": {"duration": 2147483647, "fps": 1e30, "events": [{"frame": 2147483647, "name": "last"}]}})");
+    ASSERT_TRUE(r) << r.error;
+    TimelinePlayhead p(*r.file->timeline);
+    p.gotoFrameAndPause(INT_MAX);
+    EXPECT_EQ(p.startFrame(), INT_MAX);
+    EXPECT_EQ(p.currentFrameIndex(), INT_MAX);
+
+    auto player = TimelinePlayer::create(r.file);
+    player->gotoFrameAndPlay(0, false);
+    player->step(1.0f / 60);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->getCurrentFrame(), INT_MAX);
+    player->gotoFrameAndPlay(0, true);  // looping: many passes in one step, still in range
+    player->step(1.0f / 60);
+    EXPECT_GE(player->getCurrentFrame(), 0);
+    EXPECT_LE(player->getCurrentFrame(), INT_MAX);
 }

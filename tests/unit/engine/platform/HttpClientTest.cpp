@@ -4,9 +4,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <thread>
 
+#include "LoopbackSocket.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -32,15 +37,81 @@ bool pollUntil(eng::HttpClient& client, Done done, std::chrono::milliseconds bou
 
 // A loopback port that refuses: bound once by us, then closed.
 int refusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    auto s = bindLoopback(false);
+    ::close(s.fd);
+    return s.port;
+}
+
+// A hostile peer on loopback: answers every connection with `head`, then `body`, then (when
+// endless) zeros for as long as the client reads. Serves until destroyed.
+class RawPeer {
+public:
+    RawPeer(std::string head, std::string body, bool endless)
+        : _head(std::move(head)), _body(std::move(body)), _endless(endless) {
+        auto s = bindLoopback(true);
+        _fd = s.fd;
+        _port = s.port;
+        _thread = std::thread([this] { serve(); });
+    }
+    ~RawPeer() {
+        _stop = true;
+        ::shutdown(_fd, SHUT_RDWR);
+        ::close(_fd);
+        _thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/x"; }
+    std::size_t sent() const { return _sent; }
+
+private:
+    void serve() {
+        while (!_stop) {
+            int c = ::accept(_fd, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            std::string request;
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<std::size_t>(n));
+            }
+            const std::string zeros(64 * 1024, '\0');
+            bool ok = put(c, _head) && put(c, _body);
+            // Bounded, so a client that never stops reading cannot hold the test.
+            for (int i = 0; ok && _endless && !_stop && i < 4096; ++i) ok = put(c, zeros);
+            ::close(c);
+        }
+    }
+    bool put(int c, const std::string& bytes) {
+        std::size_t off = 0;
+        while (off < bytes.size()) {
+            ssize_t n = ::send(c, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            off += static_cast<std::size_t>(n);
+            _sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    std::string _head, _body;
+    bool _endless;
+    int _fd = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::atomic<std::size_t> _sent{0};
+    std::thread _thread;
+};
+
+std::string gzipped(const std::string& plain) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, plain.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
 struct LogCapture {
@@ -195,6 +266,53 @@ TEST(CurlHttpClient, CancelledAndNonWebAddressesNeverSucceed) {
     EXPECT_FALSE(fileAnswer.completed);
 }
 
+// Every request has a byte limit on its decoded body; past it the request fails, the bytes
+// read so far are dropped and nothing more is read.
+TEST(CurlHttpClient, BodiesPastTheirLimitEndAsFailedRequests) {
+    const std::size_t limit = 64 * 1024;
+    const eng::HttpOptions upToLimit{limit};
+    LoopbackHttpServer server;
+    server.serve("/exact", 200, std::string(limit, 'a'));
+    server.serve("/over", 200, std::string(limit + 1, 'a'));
+    // 16 MiB of zeros in about 16 KB on the wire, and a length of 10^12 announced.
+    RawPeer bomb("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n",
+                 gzipped(std::string(16u << 20, '\0')), false);
+    RawPeer liar("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", "", true);
+
+    eng::CurlHttpClient client;
+    LogCapture logs;
+    std::map<std::string, HttpResponse> got;
+    int calls = 0;
+    auto ask = [&](const std::string& name, const std::string& url) {
+        client.get(
+            url,
+            [&, name](const HttpResponse& r) {
+                ++calls;
+                got[name] = r;
+            },
+            {}, upToLimit);
+    };
+    ask("exact", server.url("/exact"));
+    ask("over", server.url("/over"));
+    ask("bomb", bomb.url());
+    ask("liar", liar.url());
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pending() == 0; }));
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(got["exact"].succeeded());
+    EXPECT_EQ(got["exact"].body.size(), limit);
+    for (const char* name : {"over", "bomb", "liar"}) {
+        EXPECT_FALSE(got[name].completed) << name;
+        EXPECT_TRUE(got[name].body.empty()) << name;
+        EXPECT_EQ(got[name].error, eng::bodyLimitError(limit)) << name;
+    }
+    EXPECT_LT(liar.sent(), std::size_t{64} << 20);  // the transfer ended, not the peer
+    bool logged = false;
+    for (const auto& line : logs.lines)
+        logged |= line.find("HTTP failed") != std::string::npos &&
+                  line.find(eng::bodyLimitError(limit)) != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST(FakeHttpClient, ScriptedRepliesFailuresAndOrder) {
     eng::FakeHttpClient fake;
     fake.script("http://host/conf*", {true, 200, "{}", ""});
@@ -220,4 +338,14 @@ TEST(FakeHttpClient, ScriptedRepliesFailuresAndOrder) {
     fake.poll();
     EXPECT_EQ(order, (std::vector<std::string>{"conf{}", "b-failed", "a404"}));
     EXPECT_EQ(fake.pending(), 0u);
+
+    // A body past the request's limit arrives as the real client delivers it: failed.
+    HttpResponse big;
+    auto d = fake.get(
+        "http://host/d", [&](const HttpResponse& r) { big = r; }, {}, eng::HttpOptions{3});
+    EXPECT_EQ(fake.last()->maxBodyBytes, 3u);
+    fake.reply(d, 200, "four");
+    fake.poll();
+    EXPECT_FALSE(big.completed);
+    EXPECT_EQ(big.error, eng::bodyLimitError(3));
 }

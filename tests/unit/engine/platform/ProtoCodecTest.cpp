@@ -79,6 +79,11 @@ TEST_F(ProtoCodecTest, BadBodiesAndRecordsAreReportedNotThrown) {
         {"text for a number", {{"accountInfo", {{"uid", "10001"}}}}},
         {"int32 out of range", {{"result", {{"code", 4294967296LL}}}}},
         {"fraction for an integer", {{"result", {{"code", 1.5}}}}},
+        // Whole numbers sent as decimals: one past each type's maximum.
+        {"int32 2^31 as a decimal", {{"result", {{"code", 2147483648.0}}}}},
+        {"int64 2^63 as a decimal", {{"accountInfo", {{"uid", 9223372036854775808.0}}}}},
+        {"uint64 2^64 as a decimal", {{"accountInfo", {{"big", 18446744073709551616.0}}}}},
+        {"uint64 below 0 as a decimal", {{"accountInfo", {{"big", -1.0}}}}},
         {"number for a text", {{"msg", 5}}},
         {"single value for a list", {{"accountInfo", {{"seats", 1}}}}},
         {"unknown enum name", {{"accountInfo", {{"kind", "KIND_SILVER"}}}}},
@@ -93,6 +98,8 @@ TEST_F(ProtoCodecTest, BadBodiesAndRecordsAreReportedNotThrown) {
     EXPECT_FALSE(codec.encode("ProtoNet.NeedsId", Value::object()).ok);
     EXPECT_FALSE(codec.encode("ProtoNet.Nothing", Value::object()).ok);
     EXPECT_TRUE(codec.encode("ProtoNet.ResGetAccountInfo", {{"accountInfo", {{"kind", "KIND_GOLD"}}}}).ok);
+    // The lowest int64 is exact as a decimal and fits.
+    EXPECT_TRUE(codec.encode("ProtoNet.ResGetAccountInfo", {{"accountInfo", {{"uid", -9223372036854775808.0}}}}).ok);
 }
 
 TEST(ProtoCodecRegistry, SetsInAnyOrderTwiceButNotConflicting) {

@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+#include "LoopbackSocket.h"
+
 using namespace std::chrono_literals;
 using eng::IoResult;
 using eng::IoStatus;
@@ -20,18 +22,10 @@ namespace {
 class LoopbackPeer {
 public:
     LoopbackPeer() {
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
         // A bounded receive window whatever the machine's defaults, so a large send is partial.
-        int window = 64 * 1024;
-        ::setsockopt(_listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(_listener, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
+        auto s = bindLoopback(true, 64 * 1024);
+        _listener = s.fd;
+        _port = s.port;
     }
     ~LoopbackPeer() {
         closeConnection();

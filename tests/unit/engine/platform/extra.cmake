@@ -28,3 +28,7 @@ if(NOT TARGET PkgConfig::HTTPLIB)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   target_link_libraries(testsupport PUBLIC PkgConfig::HTTPLIB)
 endif()
+
+# The HTTP client's tests compress replies as a hostile host would.
+find_package(ZLIB REQUIRED)
+target_link_libraries(${TEST_TARGET} PRIVATE ZLIB::ZLIB)

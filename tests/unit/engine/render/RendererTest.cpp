@@ -149,7 +149,8 @@ TEST(NullRendererTest, RecordsPrimitivesWithWorldBoundsClipAndTarget) {
 
 TEST(ImageTest, UndecodableBytesGiveNothing) {
     std::vector<std::uint8_t> junk = {'n', 'o', 't', 'p', 'n', 'g'};
-    EXPECT_FALSE(Image::decode(junk));
-    EXPECT_EQ(Texture::createWithFileData(junk), nullptr);
+    EXPECT_FALSE(Image::decode(junk, ImageFormat::Png));
+    EXPECT_FALSE(Image::decode(junk, ImageFormat::Jpeg));
+    EXPECT_EQ(Texture::createWithFileData(junk, ImageFormat::Png), nullptr);
     EXPECT_EQ(Texture::createWithFile("/nonexistent/x.png"), nullptr);
 }

@@ -2,6 +2,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextAtlas.h"
 
 using namespace eng;
 
@@ -37,4 +38,14 @@ TEST_F(WidgetDraw, ScrollViewCutsItsChildrenToItsBox) {
     EXPECT_EQ(at(img, 150, 150), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(at(img, 150, 250), (Color4B{0, 0, 0, 255}));  // above the view: cut
     EXPECT_EQ(at(img, 150, 50), (Color4B{0, 0, 0, 255}));   // below it
+}
+
+// An atlas whose cells are far narrower than a pixel divides its strip into more cells than an
+// int counts; it must still draw (nothing to see) without overflowing that count.
+TEST_F(WidgetDraw, TextAtlasWithHairlineCellsDrawsNothingVisible) {
+    TextureCache::instance().addTexture("test/digits.png", solid(40, 10, {255, 255, 255, 255}));
+    auto atlas = TextAtlas::create("0123", "test/digits.png", 1e-30f, 10, "0");
+    atlas->setPosition(100, 100);
+    auto img = draw(*atlas);
+    EXPECT_EQ(inked(img, {0, 0, 300, 300}, {0, 0, 0, 255}), 0);
 }

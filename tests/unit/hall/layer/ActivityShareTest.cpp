@@ -12,7 +12,7 @@
 
 namespace {
 
-class Activity : public hallwin::Fixture {
+class ActivityCentre : public hallwin::Fixture {
 protected:
     ScrollImageLayer* openCentre(const eng::Value& param = eng::Value::object()) {
         auto* w = open<ScrollImageLayer>("hall.layer.ScrollImageLayer", param);
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(Activity, OpensOnTheActivityPageUnlessToldAndTurnsTheInvitationOff) {
+TEST_F(ActivityCentre, OpensOnTheActivityPageUnlessToldAndTurnsTheInvitationOff) {
     DataManager::Instance().setShowInvite(true);
     auto* w = openCentre();
     EXPECT_EQ(shown(w), "page_1:1 page_2*:3 ");
@@ -55,7 +55,7 @@ TEST_F(Activity, OpensOnTheActivityPageUnlessToldAndTurnsTheInvitationOff) {
     EXPECT_TRUE(DataManager::Instance().getShowInvite());
 }
 
-TEST_F(Activity, TheFollowTabSetsItsFlagForGood) {
+TEST_F(ActivityCentre, TheFollowTabSetsItsFlagForGood) {
     auto* w = openCentre({{"default_page", 1}, {"default_gonggao", 5}});
     EXPECT_EQ(shown(w), "page_1*:5 page_2:3 ");
     EXPECT_EQ(eng::UserDefault::instance().getStringForKey("SEE_FOLLOW_FLAG"), "true");
@@ -72,7 +72,7 @@ TEST_F(Activity, TheFollowTabSetsItsFlagForGood) {
     EXPECT_EQ(shown(again), "page_1*:4 page_2:3 ");
 }
 
-TEST_F(Activity, CopyingTheAccountOpensWeChatOnceASecondLater) {
+TEST_F(ActivityCentre, CopyingTheAccountOpensWeChatOnceASecondLater) {
     auto* w = openCentre({{"default_page", 1}, {"default_gonggao", 5}});
     bridge->clear();
     eng::Node* copy = at(w, "panel_content/node_page/page_1/node_content/node_content_5/btn_copy");
@@ -87,7 +87,7 @@ TEST_F(Activity, CopyingTheAccountOpensWeChatOnceASecondLater) {
     EXPECT_EQ(std::get<eng::AppleCall>(bridge->calls()[0]).args, (eng::Value{{"str", "Osterfell"}}));
 }
 
-TEST_F(Activity, PhoneBindingBySmsCode) {
+TEST_F(ActivityCentre, PhoneBindingBySmsCode) {
     auto* w = openCentre({{"default_page", 1}, {"default_gonggao", 3}});
     auto* phone = at<eng::TextField>(w, phoneTab("txt_phone"));
     auto* send = at<eng::Button>(w, phoneTab("btn_sendCode"));
@@ -97,7 +97,7 @@ TEST_F(Activity, PhoneBindingBySmsCode) {
     type(phone, "19800000000");  // 9 passes here
     tap(send);
     EXPECT_EQ(asked("getPhoneCode"),
-              std::vector<std::string>{hallcfg::at("getPhoneCode?playerId=10001&phone=19800000000")});
+              std::vector<std::string>{hallcfg::at("getPhoneCode?playerId=10086&phone=19800000000")});
     answer("getPhoneCode", R"({"code":200})");
     EXPECT_EQ(lastToast(), "验证码已发送");
     EXPECT_FALSE(send->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(Activity, PhoneBindingBySmsCode) {
     EXPECT_EQ(countOnScene<ScrollImageLayer>(), 0);
 }
 
-TEST_F(Activity, ABoundAccountOnlyShowsTheNoteButStillGetsCodes) {
+TEST_F(ActivityCentre, ABoundAccountOnlyShowsTheNoteButStillGetsCodes) {
     auto* w = openCentre({{"default_page", 1}, {"default_gonggao", 3}, {"bBindPhoneFlag", true}});
     EXPECT_FALSE(at(w, "panel_content/node_page/page_1/node_check/check_type_3/img_dot")->isVisible());
     type(at<eng::TextField>(w, phoneTab("txt_phone")), "13800000000");
@@ -141,7 +141,7 @@ TEST_F(Activity, ABoundAccountOnlyShowsTheNoteButStillGetsCodes) {
     EXPECT_TRUE(at<eng::Button>(w, phoneTab("btn_sendCode"))->isEnabled());
 }
 
-TEST_F(Activity, RealNameCheckRefusesOnlyEmptyFields) {
+TEST_F(ActivityCentre, RealNameCheckRefusesOnlyEmptyFields) {
     auto* w = openCentre({{"default_page", 1}, {"default_gonggao", 4}});
     tap(at(w, idTab("btn_enter")));
     EXPECT_EQ(lastToast(), "请输入姓名。");
@@ -167,7 +167,7 @@ TEST_F(Activity, RealNameCheckRefusesOnlyEmptyFields) {
     EXPECT_TRUE(sentEvent(CMD::USER_DEFINE::BIND_STATE_CHANGED));
 }
 
-class Share : public hallwin::Fixture {
+class HallShare : public hallwin::Fixture {
 protected:
     eng::Value httpData(const eng::Value& logs) {
         auto urls = hallshare::dataUrls();
@@ -185,10 +185,10 @@ protected:
     void wechatFinished() { Utils::utils::sendCustomEvt(CMD::SYSTEM::WCHAT_OTHER_SUCCESS, eng::Value::object()); }
 };
 
-TEST_F(Share, ShowsTheCounterAndTheLog) {
+TEST_F(HallShare, ShowsTheCounterAndTheLog) {
     auto* w = openShare(
         {{{"nick", "本地玩家"},
-          {"playerId", 10001},
+          {"playerId", 10086},
           {"time", "05-02"},
           {"gameName", "跑得快"},
           {"num", 2},
@@ -210,7 +210,7 @@ TEST_F(Share, ShowsTheCounterAndTheLog) {
     EXPECT_TRUE(at<eng::ListView>(empty, "panel_content/list")->getItems().empty());
 }
 
-TEST_F(Share, WithoutDataItFetchesFirstAndAFailureToasts) {
+TEST_F(HallShare, WithoutDataItFetchesFirstAndAFailureToasts) {
     open<hall::ShareLayer>("hall.layer.ShareLayer");
     frame();
     ASSERT_EQ(asked("getShareNumInfo").size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(Share, WithoutDataItFetchesFirstAndAFailureToasts) {
     EXPECT_EQ(toasts(), std::vector<std::string>{"获取用户数据地址失败!"});
 }
 
-TEST_F(Share, TheSharesReachTheNativeShell) {
+TEST_F(HallShare, TheSharesReachTheNativeShell) {
     auto* w = openShare();
     bridge->clear();
     shareFrom(w, "btn_friend", R"({"code":123,"content":"来玩"})");
@@ -228,12 +228,12 @@ TEST_F(Share, TheSharesReachTheNativeShell) {
     auto first = std::get<eng::AppleCall>(bridge->calls()[0]);
     EXPECT_EQ(first.method, "shearLink");
     EXPECT_EQ(first.args["scene"], 1);
-    EXPECT_EQ(first.args["path"], gameConfig::gameConfig().share.at("shareUrlCode") + "?playerid=123,10001");
+    EXPECT_EQ(first.args["path"], gameConfig::gameConfig().share.at("shareUrlCode") + "?playerid=123,10086");
     EXPECT_EQ(std::get<eng::AppleCall>(bridge->calls()[1]).method, "xchatShearLink");
-    EXPECT_EQ(asked("getShareInfo")[0], hallcfg::at("getShareInfo?type=1&playerId=10001"));
+    EXPECT_EQ(asked("getShareInfo")[0], hallcfg::at("getShareInfo?type=1&playerId=10086"));
 }
 
-TEST_F(Share, OnlyAWeChatShareOutsideTheZoneAsksForTheRewardOnce) {
+TEST_F(HallShare, OnlyAWeChatShareOutsideTheZoneAsksForTheRewardOnce) {
     std::vector<std::string> toHall;
     UiManager::Instance().hooks.sendToHall = [&](std::uint32_t, const std::string& name, const eng::Value& record) {
         toHall.push_back(name + " " + record.value("playerId", std::string()));
@@ -245,17 +245,17 @@ TEST_F(Share, OnlyAWeChatShareOutsideTheZoneAsksForTheRewardOnce) {
 
     shareFrom(w, "btn_friend");
     wechatFinished();
-    ASSERT_EQ(asked("reqShareSuc"), std::vector<std::string>{hallcfg::at("reqShareSuc?playerid=10001&type=15")});
+    ASSERT_EQ(asked("reqShareSuc"), std::vector<std::string>{hallcfg::at("reqShareSuc?playerid=10086&type=15")});
     answer("reqShareSuc", R"({"code":200,"reward":[{"rewardType":1001,"num":100},{"rewardType":1002,"num":2}]})");
     auto* popUp = onScene<GetThingsLayer>();
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(popUp->_info, (eng::Value{{"type", 2}, {"idx", 1}, {"count", 2}}));
-    EXPECT_EQ(toHall, std::vector<std::string>{"ReqGetAccountInfo 10001"});
+    EXPECT_EQ(toHall, std::vector<std::string>{"ReqGetAccountInfo 10086"});
     EXPECT_EQ(asked("getShareNumInfo").size(), 1u);  // the counter comes again
     EXPECT_EQ(asked("reqShareSuc").size(), 1u);
 }
 
-TEST_F(Share, ARewardWithoutEntriesShowsNoPopUpButRefreshes) {
+TEST_F(HallShare, ARewardWithoutEntriesShowsNoPopUpButRefreshes) {
     auto* w = openShare();
     shareFrom(w, "btn_friend");
     wechatFinished();

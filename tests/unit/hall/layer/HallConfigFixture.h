@@ -1,27 +1,22 @@
 #pragma once
-// The configuration the hall windows read: a fresh gameConfig pointed at a hall server on
-// 127.0.0.1:8080 and the own player 10001.
+// The configuration the hall windows read, for tests without a scene: the same hall server and
+// own player as the windows' fixture of the reward windows.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "client/app/manager/DataManager.h"
-#include "client/app/models/UserEntity.h"
 #include "client/app/models/gameConfig.h"
+#include "tests/unit/hall/layer/RewardsFixture.h"
 
 namespace hallcfg {
 
-inline constexpr const char* HALL = "http://127.0.0.1:8080/mirelan/i/appinterface/";
-
 inline void setUp() {
-    gameConfig::reloadGameConfig(eng::Value::object()).pointAtHallServer("127.0.0.1", 8080);
-    auto me = std::make_shared<UserEntity>();
-    me->setUid(10001);
-    DataManager::Instance().setMySelf(me);
+    gameConfig::reloadGameConfig(eng::Value::object()).pointAtHallServer("hall.test", 8080);
+    DataManager::Instance().getMySelf()->setUid(rewardstest::UID);
 }
 
-inline std::string at(const std::string& endpoint) { return HALL + endpoint; }
+inline std::string at(const std::string& endpoint) { return rewardstest::API + endpoint; }
 
 class Fixture : public ::testing::Test {
 protected:

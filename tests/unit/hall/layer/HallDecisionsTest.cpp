@@ -22,11 +22,11 @@ class Decisions : public hallcfg::Fixture {};
 // --- Profile and bindings -------------------------------------------------------------------
 
 TEST_F(Decisions, TheProfileParameterAndWhoseProfileItIs) {
-    EXPECT_EQ(userinfo::completeParam(nullptr, 10001), (eng::Value{{"userId", 10001}}));
-    EXPECT_EQ(userinfo::completeParam(10002, 10001), (eng::Value{{"userId", 10002}}));
-    EXPECT_EQ(userinfo::completeParam({{"userId", "10001"}, {"httpData", 1}}, 10001)["userId"], "10001");
-    EXPECT_TRUE(userinfo::isOwn("10001", 10001));
-    EXPECT_FALSE(userinfo::isOwn(10002, 10001));
+    EXPECT_EQ(userinfo::completeParam(nullptr, 10086), (eng::Value{{"userId", 10086}}));
+    EXPECT_EQ(userinfo::completeParam(10002, 10086), (eng::Value{{"userId", 10002}}));
+    EXPECT_EQ(userinfo::completeParam({{"userId", "10086"}, {"httpData", 1}}, 10086)["userId"], "10086");
+    EXPECT_TRUE(userinfo::isOwn("10086", 10086));
+    EXPECT_FALSE(userinfo::isOwn(10002, 10086));
     EXPECT_FALSE(userinfo::isOwn(nullptr, nullptr));
 }
 
@@ -39,8 +39,8 @@ TEST_F(Decisions, TheProfileRecordAsShown) {
         {"一二三四五六", "昵称：一二三四五六"}, {"一二三四五六七", "昵称：一二三四五六..."}, {"", "昵称："}};
     for (const auto& c : names) EXPECT_EQ(userinfo::profileOf({{"nick", c.nick}}, true).name, c.name);
 
-    auto unbound = userinfo::profileOf({{"id", 10001}, {"phone", "0"}, {"sign", ""}}, true);
-    EXPECT_EQ(unbound.id, "ID：10001");
+    auto unbound = userinfo::profileOf({{"id", 10086}, {"phone", "0"}, {"sign", ""}}, true);
+    EXPECT_EQ(unbound.id, "ID：10086");
     EXPECT_FALSE(unbound.phoneShown);
     EXPECT_TRUE(unbound.bindShown);
     EXPECT_EQ(unbound.sign, userinfo::DEFAULT_SIGN);
@@ -52,13 +52,13 @@ TEST_F(Decisions, TheProfileRecordAsShown) {
     EXPECT_EQ(bound.sign, "今天也要赢");
 
     EXPECT_EQ(userinfo::profileUrl(10002), at("getUserInfo?playerId=10002"));
-    EXPECT_EQ(userinfo::phoneNumberUrl(), at("getPlayerPhoneNumber?userId=10001"));
-    EXPECT_EQ(userinfo::changeSignUrl(10001, "a b&c"), at("changeSign?playerId=10001&sign=a%20b%26c"));
+    EXPECT_EQ(userinfo::phoneNumberUrl(), at("getPlayerPhoneNumber?userId=10086"));
+    EXPECT_EQ(userinfo::changeSignUrl(10086, "a b&c"), at("changeSign?playerId=10086&sign=a%20b%26c"));
 }
 
 TEST_F(Decisions, AnInvitationCodeIsSentOnlyAsDigits) {
-    EXPECT_EQ(bindingcode::bindingUrl(1, "123"), at("bindInviteCode?uid=10001&icode=123"));
-    EXPECT_EQ(bindingcode::bindingUrl(2, "10002"), at("bindingUser?uid=10001&otherId=10002"));
+    EXPECT_EQ(bindingcode::bindingUrl(1, "123"), at("bindInviteCode?uid=10086&icode=123"));
+    EXPECT_EQ(bindingcode::bindingUrl(2, "10002"), at("bindingUser?uid=10086&otherId=10002"));
     for (const char* bad : {"", "12a", " 12", "1e+3", "-5"})
         EXPECT_EQ(bindingcode::bindingUrl(1, bad), std::nullopt) << bad;
 
@@ -71,11 +71,11 @@ TEST_F(Decisions, AnInvitationCodeIsSentOnlyAsDigits) {
 }
 
 TEST_F(Decisions, PhoneBindingRequestsAndCountdown) {
-    EXPECT_EQ(bindingphone::sendCodeUrl("13800000000"), at("getPhoneCode?playerId=10001&phone=13800000000"));
+    EXPECT_EQ(bindingphone::sendCodeUrl("13800000000"), at("getPhoneCode?playerId=10086&phone=13800000000"));
     EXPECT_EQ(bindingphone::bindingUrl(1, "13800000000", "12&3"),
-              at("bindingPhone?playerId=10001&phone=13800000000&validateCode=12%263&password="));
+              at("bindingPhone?playerId=10086&phone=13800000000&validateCode=12%263&password="));
     EXPECT_EQ(bindingphone::bindingUrl(2, "13800000000", "123"),
-              at("changeBankPwd?playerId=10001&phone=13800000000&validateCode=123&password="));
+              at("changeBankPwd?playerId=10086&phone=13800000000&validateCode=123&password="));
     EXPECT_EQ(bindingphone::countdownText(1), "(60)");
     EXPECT_EQ(bindingphone::countdownText(59), "(2)");
     EXPECT_EQ(bindingphone::countdownText(60), "");
@@ -106,9 +106,9 @@ TEST_F(Decisions, ActivityCentreDefaultsTabsAndRequests) {
 
     // A typed "&" stays inside its value.
     EXPECT_EQ(scrollimage::bindPhoneUrl("13900000000", "12&x=1"),
-              at("bindingPhone?playerId=10001&phone=13900000000&validateCode=12%26x%3D1&password="));
+              at("bindingPhone?playerId=10086&phone=13900000000&validateCode=12%26x%3D1&password="));
     EXPECT_EQ(scrollimage::idCardUrl("43xx 01", "张三"),
-              at("binding_id_card?playerId=10001&number=43xx%2001&name=%E5%BC%A0%E4%B8%89"));
+              at("binding_id_card?playerId=10086&number=43xx%2001&name=%E5%BC%A0%E4%B8%89"));
 }
 
 // --- Share rewards --------------------------------------------------------------------------
@@ -124,7 +124,7 @@ TEST_F(Decisions, SharesGoWhereTheirSceneAndCodeSay) {
     EXPECT_EQ(friendLink.description, "");
     EXPECT_EQ(friendLink.scene, 1);
     auto zone = hallshare::shareCall(nullptr, 2, 123, "文案");
-    EXPECT_EQ(zone.path, coded + "?playerid=123,10001");
+    EXPECT_EQ(zone.path, coded + "?playerid=123,10086");
     EXPECT_EQ(zone.title, title);
     EXPECT_EQ(zone.description, "文案");
     EXPECT_EQ(zone.scene, 2);
@@ -148,7 +148,7 @@ TEST_F(Decisions, TheRewardPopUpComesFromTheLastEntry) {
     EXPECT_EQ(hallshare::rewardPopUp({{"code", 200}}), std::nullopt);
     EXPECT_EQ(hallshare::countText({{"shareCount", 2}, {"limitCount", 5}}), "可领取奖励次数 2/5");
     EXPECT_EQ(hallshare::dataUrls(),
-              (std::vector<std::string>{at("getShareNumInfo?playerId=10001"), at("getShareLogs?playerId=10001")}));
+              (std::vector<std::string>{at("getShareNumInfo?playerId=10086"), at("getShareLogs?playerId=10086")}));
 }
 
 // --- Rankings -------------------------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST_F(Decisions, ReportSearchListAndReasonRules) {
     EXPECT_EQ(item.times, "曝光度:12");
 
     EXPECT_EQ(report::reportUrl(10003, "打牌 作弊&"),
-              at("reportPlayer?reportId=10003&uid=10001&reason=%E6%89%93%E7%89%8C%20%E4%BD%9C%E5%BC%8A%26"));
+              at("reportPlayer?reportId=10003&uid=10086&reason=%E6%89%93%E7%89%8C%20%E4%BD%9C%E5%BC%8A%26"));
     EXPECT_EQ(report::refusalToast(R"({"code":500,"msg":"太频繁"})", "请求数据失败"), "太频繁");
     EXPECT_EQ(report::refusalToast("<html>", "请求数据失败"), "请求数据失败");
     EXPECT_EQ(report::failureToast(R"({"msg":"服务器维护"})"), "服务器维护");
@@ -290,13 +290,13 @@ TEST_F(Decisions, ApplicationFormsCheckInOrder) {
     }
     EXPECT_EQ(
         applyext::applyUrl("16800000000", "张三", "想 推广"),
-        at("applyExtension?uid=10001&phone=16800000000&reason=%E6%83%B3%20%E6%8E%A8%E5%B9%BF&name=%E5%BC%A0%E4%B8%89"));
+        at("applyExtension?uid=10086&phone=16800000000&reason=%E6%83%B3%20%E6%8E%A8%E5%B9%BF&name=%E5%BC%A0%E4%B8%89"));
 
     // The agent form refuses only empty fields; a phone of letters is sent.
     EXPECT_FALSE(becomedl::complete({"张三", "", "wx", "理由"}));
     EXPECT_TRUE(becomedl::complete({"张三", "abc", "wx", "理由"}));
     EXPECT_EQ(becomedl::applyUrl({"张三", "abc", "wx&1", "理由"}),
-              at("become_dl?playerId=10001&realName=%E5%BC%A0%E4%B8%89&phone=abc&wechatorqq=wx%261&applyReason=%E7%90%"
+              at("become_dl?playerId=10086&realName=%E5%BC%A0%E4%B8%89&phone=abc&wechatorqq=wx%261&applyReason=%E7%90%"
                  "86%E7%94%B1"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The hall windows on the shared windows' fixture, with the hall configuration, a recording
-// native shell (as on a phone), and helpers to answer requests and read toasts.
+// The hall windows on the reward windows' fixture (package, store, HTTP fake, hall addresses, own
+// player), with a recording native shell (as on a phone), requests answered by endpoint and
+// delivered at the start of a frame as the desktop loop does, and windows opened past their pop-in.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,21 +9,18 @@
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/base/layer/AlertBaseLayer.h"
-#include "client/common/node/MsgTipsNode.h"
 #include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "tests/unit/common/layer/SharedUiFixture.h"
 #include "tests/unit/hall/layer/HallConfigFixture.h"
 
 namespace hallwin {
 
-class Fixture : public sharedui::Fixture {
+class Fixture : public rewardstest::Fixture {
 protected:
     void SetUp() override {
-        sharedui::Fixture::SetUp();
-        hallcfg::setUp();
+        rewardstest::Fixture::SetUp();
         eng::NativeBridge::setShared(bridge);
         UtilsCall::setInstallVersion(3060);
         eng::Platform::setTarget(eng::TargetPlatform::IPhone);
@@ -32,7 +30,7 @@ protected:
     void TearDown() override {
         eng::Platform::setTarget(eng::TargetPlatform::Desktop);
         eng::NativeBridge::setShared(nullptr);
-        sharedui::Fixture::TearDown();
+        rewardstest::Fixture::TearDown();
     }
 
     // Opens the window and lets its pop-in end, so taps land where the player sees buttons.
@@ -101,15 +99,6 @@ protected:
         }
         ADD_FAILURE() << "no pending request to " << endpoint;
         return false;
-    }
-    // The texts of the toasts on the scene, oldest first.
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> v;
-        for (const auto& c : scene->getChildren())
-            if (auto* tip = dynamic_cast<MsgTipsNode*>(c.get()))
-                if (auto* t = dynamic_cast<eng::Text*>(tip->getResourceNode()->findDescendantByName("txt_msg")))
-                    v.push_back(t->getString());
-        return v;
     }
     std::string lastToast() const {
         auto all = toasts();

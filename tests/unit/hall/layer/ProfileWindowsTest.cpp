@@ -12,7 +12,7 @@
 namespace {
 
 const char* kOwnProfile =
-    R"({"code":200,"data":{"headurl":"","nick":"本地玩家的长昵称","id":10001,"phone":"0","sign":""}})";
+    R"({"code":200,"data":{"headurl":"","nick":"本地玩家的长昵称","id":10086,"phone":"0","sign":""}})";
 
 // Stands in for the phone window: keeps what the profile hands it.
 class FakePhoneLayer final : public UIBase, public PhoneCallbackTarget {
@@ -36,7 +36,7 @@ protected:
             });
     }
     UserInfoLayer* openOwn() {
-        auto* w = open<UserInfoLayer>("hall.layer.UserInfoLayer", {{"userId", 10001}, {"httpData", {{"nick", "旧"}}}});
+        auto* w = open<UserInfoLayer>("hall.layer.UserInfoLayer", {{"userId", 10086}, {"httpData", {{"nick", "旧"}}}});
         frame();
         return w;
     }
@@ -47,13 +47,13 @@ protected:
 TEST_F(Profile, OwnProfileFetchesItselfAndLetsThePlayerBindAPhone) {
     auto* w = openOwn();
     ASSERT_EQ(asked("getUserInfo").size(), 1u);  // fetched again despite the lobby's httpData
-    EXPECT_EQ(asked("getUserInfo")[0], hallcfg::at("getUserInfo?playerId=10001"));
+    EXPECT_EQ(asked("getUserInfo")[0], hallcfg::at("getUserInfo?playerId=10086"));
     ASSERT_EQ(asked("getPlayerPhoneNumber").size(), 1u);
     EXPECT_EQ(nativeMethods(), std::vector<std::string>{"location"});
 
     answer("getUserInfo", kOwnProfile);
     EXPECT_EQ(textOf(w, "panel_content/txt_name"), "昵称：本地玩家的长...");
-    EXPECT_EQ(textOf(w, "panel_content/txt_id"), "ID：10001");
+    EXPECT_EQ(textOf(w, "panel_content/txt_id"), "ID：10086");
     EXPECT_FALSE(at(w, "panel_content/txt_phone_num")->isVisible());
     EXPECT_TRUE(at(w, "panel_content/btn_bindingPone")->isVisible());
     EXPECT_FALSE(at(w, "panel_content/btn_change")->isVisible());
@@ -112,7 +112,7 @@ TEST_F(Profile, TheSignatureIsSavedOnlyWhenChanged) {
     EXPECT_EQ(textOf(w, "panel_content/txt_sign"), field->getPlaceHolder());
     tap(at(w, "panel_content/btn_changeSign"));
     ASSERT_EQ(asked("changeSign").size(), 1u);
-    EXPECT_EQ(asked("changeSign")[0], *userinfo::changeSignUrl(10001, field->getPlaceHolder()));
+    EXPECT_EQ(asked("changeSign")[0], *userinfo::changeSignUrl(10086, field->getPlaceHolder()));
     answer("changeSign", R"({"code":200})");
     EXPECT_EQ(lastToast(), "修改签名成功");
     EXPECT_EQ(w->signInfo, field->getPlaceHolder());
@@ -131,7 +131,7 @@ TEST_F(Profile, ThePhoneWindowBringsAFreshProfileBackEitherWay) {
     ASSERT_TRUE(phone->okFunc && phone->closeFunc);
     phone->okFunc("", "");
     EXPECT_EQ(countProfiles(), 1);
-    EXPECT_EQ(asked("getUserInfo").back(), hallcfg::at("getUserInfo?playerId=10001"));
+    EXPECT_EQ(asked("getUserInfo").back(), hallcfg::at("getUserInfo?playerId=10086"));
 
     // Changing the number hands the bound one over; closing the phone window reopens too.
     auto* again = onScene<UserInfoLayer>();
@@ -172,7 +172,7 @@ TEST_F(Profile, InvitationCodesAreDigitsAndASuccessClosesAtOnce) {
     type(field, "123");
     EXPECT_EQ(textOf(w, "panel_content/text_stance"), "123");
     tap(at(w, "panel_content/btn_enter"));
-    EXPECT_EQ(asked("bindInviteCode"), std::vector<std::string>{hallcfg::at("bindInviteCode?uid=10001&icode=123")});
+    EXPECT_EQ(asked("bindInviteCode"), std::vector<std::string>{hallcfg::at("bindInviteCode?uid=10086&icode=123")});
     answer("bindInviteCode", R"({"code":500,"msg":"邀请码不存在"})");
     EXPECT_EQ(lastToast(), "邀请码不存在");
     EXPECT_EQ(countOnScene<BindingCodeLayer>(), 1);

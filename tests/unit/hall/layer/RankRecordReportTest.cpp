@@ -211,7 +211,7 @@ struct FakeClubData final : ClubData {
     eng::Value getEnterClub() override { return {{"clubId", 12}}; }
 };
 
-class Records : public hallwin::Fixture {
+class RoomRecords : public hallwin::Fixture {
 protected:
     void SetUp() override {
         hallwin::Fixture::SetUp();
@@ -244,7 +244,7 @@ protected:
     std::shared_ptr<FakeClubHttp> club;
 };
 
-TEST_F(Records, TheRoundsOfTheClubPackWithTheirScoresAndReplayButtons) {
+TEST_F(RoomRecords, TheRoundsOfTheClubPackWithTheirScoresAndReplayButtons) {
     auto* w = open<RecordMoreLayer>("hall/layer/RecordMoreLayer", {{"game_id", 8857}, {"room_id", 123456}});
     EXPECT_EQ(club->calls, std::vector<std::string>{"history 8857 123456"});
     Utils::utils::sendCustomEvt(
@@ -270,7 +270,7 @@ TEST_F(Records, TheRoundsOfTheClubPackWithTheirScoresAndReplayButtons) {
     EXPECT_FALSE(other->isTouchEnabled());
 }
 
-TEST_F(Records, AReplayStartsThePreloaderWhenThePackIsThere) {
+TEST_F(RoomRecords, AReplayStartsThePreloaderWhenThePackIsThere) {
     open<RecordMoreLayer>("hall/layer/RecordMoreLayer", {{"gameId", 8857}, {"roomId", 123456}});
     const eng::Value data{{"gameId", 8857}, {"roomId", 123456}, {"times", 3}};
     eng::UserDefault::instance().setStringForKey("strUpdateList", R"(["yymj"])");
@@ -289,7 +289,7 @@ TEST_F(Records, AReplayStartsThePreloaderWhenThePackIsThere) {
     EXPECT_EQ(alert->_info["userData"], 8857);
 }
 
-TEST_F(Records, TheCallbackRunsAfterTheWindowClosed) {
+TEST_F(RoomRecords, TheCallbackRunsAfterTheWindowClosed) {
     auto* w = open<RecordMoreLayer>("hall/layer/RecordMoreLayer", {{"gameId", 8857}, {"roomId", 1}});
     int called = 0;
     w->setCallback([&] { ++called; });
@@ -301,7 +301,7 @@ TEST_F(Records, TheCallbackRunsAfterTheWindowClosed) {
 
 // --- Reports ----------------------------------------------------------------------------------
 
-class Report : public hallwin::Fixture {
+class PlayerReport : public hallwin::Fixture {
 protected:
     ReportLayer* openReport() {
         auto* w = open<ReportLayer>("hall/layer/ReportLayer");
@@ -322,7 +322,7 @@ protected:
     static bool marked(eng::Node* entry) { return entry->getChildByName("Image_selected")->isVisible(); }
 };
 
-TEST_F(Report, ListsThePlayersLeastExposedFirstAndOpensTheFormForARow) {
+TEST_F(PlayerReport, ListsThePlayersLeastExposedFirstAndOpensTheFormForARow) {
     auto* w = openReport();
     auto list = rows(w);
     ASSERT_EQ(list.size(), 2u);
@@ -345,7 +345,7 @@ TEST_F(Report, ListsThePlayersLeastExposedFirstAndOpensTheFormForARow) {
     EXPECT_EQ(w->report_data->value("id", 0), 10004);
 }
 
-TEST_F(Report, APressThatScrollsTheListOpensNothing) {
+TEST_F(PlayerReport, APressThatScrollsTheListOpensNothing) {
     auto* w = openReport();
     eng::Node* btn = rows(w)[0]->getChildByName("btn_report");
     eng::Node* item = btn->getParent()->getParent();
@@ -356,7 +356,7 @@ TEST_F(Report, APressThatScrollsTheListOpensNothing) {
     EXPECT_FALSE(at(w, "panel_report_info")->isVisible());
 }
 
-TEST_F(Report, SearchTakesPlainIdsBelowAMillion) {
+TEST_F(PlayerReport, SearchTakesPlainIdsBelowAMillion) {
     auto* w = openReport();
     for (const char* bad : {"abc", "-1", "1000000", " 12"}) search(w, bad);
     EXPECT_EQ(toasts(), std::vector<std::string>(4, "请输入合法id"));
@@ -377,7 +377,7 @@ TEST_F(Report, SearchTakesPlainIdsBelowAMillion) {
     EXPECT_FALSE(at(w, "panel_report_list/node_selected_player")->isVisible());
 }
 
-TEST_F(Report, AReasonOfSixCharactersIsSentAndAnAcceptedReportStartsOver) {
+TEST_F(PlayerReport, AReasonOfSixCharactersIsSentAndAnAcceptedReportStartsOver) {
     auto* w = openReport();
     tap(rows(w)[0]->getChildByName("btn_report"));
     step(0.55);
@@ -399,7 +399,7 @@ TEST_F(Report, AReasonOfSixCharactersIsSentAndAnAcceptedReportStartsOver) {
     EXPECT_EQ(asked("getReportList").size(), 2u);
 }
 
-TEST_F(Report, FailuresToastTheServersMessageOrNothing) {
+TEST_F(PlayerReport, FailuresToastTheServersMessageOrNothing) {
     open<ReportLayer>("hall/layer/ReportLayer");
     answer("getReportList", "", 500);  // a transport failure with an empty body
     EXPECT_TRUE(toasts().empty());

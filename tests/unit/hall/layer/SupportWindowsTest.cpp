@@ -1,10 +1,12 @@
 // The promotion, customer-service and cooperation windows and the two application forms.
+#include "client/hall/layer/AgentContactLayer.h"
 #include "client/hall/layer/ApplyExtensionLayer.h"
 #include "client/hall/layer/BecomeDLLayer.h"
 #include "client/hall/layer/CooperateLayer.h"
 #include "client/hall/layer/FeedbackLayer.h"
 #include "client/hall/layer/TuiguangLayer.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/unit/hall/layer/HallWindowFixture.h"
 
 namespace {
@@ -119,6 +121,37 @@ TEST_F(Support, ThePromoterFormMirrorsItsFieldsAndClosesOnSuccess) {
     EXPECT_EQ(lastToast(), "申请成功！");
     frame();
     EXPECT_EQ(countOnScene<ApplyExtensionLayer>(), 0);
+}
+
+TEST(AgentContact, TheAgentsOneALine) {
+    EXPECT_EQ(agentcontact::contactText(eng::Value::array()), "亲爱的玩家游戏充值请联系代理\n");
+    EXPECT_EQ(agentcontact::contactText({{{"sysFunction", "省级代理"}, {"value", "agent_a"}}, {{"value", 5}}}),
+              "亲爱的玩家游戏充值请联系代理\n省级代理 微信：agent_a\n 微信：5\n");
+}
+
+TEST_F(Support, AgentContactsShowTheListOrTheFailure) {
+    auto noticeText = [](AgentContactLayer* w) {
+        for (const auto& c : at<eng::ScrollView>(w, "panel_content/scroll_notice")->getChildren())
+            if (c->getTag() == notice::LABEL_TAG) return dynamic_cast<eng::Text*>(c.get())->getString();
+        return std::string("(none)");
+    };
+    struct Case {
+        const char* body;
+        const char* toast;
+    };
+    for (const Case& c : {Case{"", "http返回登录参数错误！"}, Case{R"({"code":200})", "获取服务器地址失败!"},
+                          Case{"<html>", "获取服务器地址失败!"}}) {
+        auto* w = open<AgentContactLayer>("hall/layer/AgentContactLayer");
+        answer("getAgentWchat", c.body);
+        EXPECT_EQ(lastToast(), c.toast) << c.body;
+        EXPECT_EQ(noticeText(w), "(none)");
+    }
+    auto* w = open<AgentContactLayer>("hall/layer/AgentContactLayer");
+    answer("getAgentWchat", R"([{"sysFunction":"省级代理","value":"agent_a"}])");
+    EXPECT_EQ(noticeText(w), "亲爱的玩家游戏充值请联系代理\n省级代理 微信：agent_a\n");
+    step(1.0);  // no announcement comes after the pop-in
+    EXPECT_TRUE(asked("getNoticeMsg").empty());
+    EXPECT_EQ(noticeText(w), "亲爱的玩家游戏充值请联系代理\n省级代理 微信：agent_a\n");
 }
 
 }  // namespace

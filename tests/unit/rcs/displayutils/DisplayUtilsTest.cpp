@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "client/base/HttpLimits.h"
 #include "client/rcs/displayUtils.h"
 #include "engine/action/Action.h"
 #include "engine/cache/SpriteFrameCache.h"
@@ -118,6 +119,7 @@ TEST_F(DisplayUtilsTest, DownloadsOnceThenServesFromTheCacheAndReleases) {
     EXPECT_EQ(node->getTexture(), nullptr);  // shown empty until the answer
     ASSERT_EQ(http->requests().size(), 1u);
     EXPECT_EQ(http->requests()[0].url, url);
+    EXPECT_EQ(http->requests()[0].maxBodyBytes, httpLimits::WEB_PICTURE);
 
     http->reply(http->oldestPending(), 200, pngBytes(4, 2));
     http->poll();
@@ -183,7 +185,7 @@ TEST_F(DisplayUtilsTest, OnlyASuccessfulPictureBodyIsCached) {
 }
 
 TEST_F(DisplayUtilsTest, DamagedCacheFileIsDeletedAndFetchedAgainOnce) {
-    const std::string url = "http://127.0.0.1/banner/1.jpg";
+    const std::string url = "http://127.0.0.1/banner/1.png";
     const std::string path = du::webImagePath(url);
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path) << "not a picture";

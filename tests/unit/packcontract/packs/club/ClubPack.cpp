@@ -105,7 +105,7 @@ private:
 
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     registrar->add(ClubInit::MODULE, [](const std::any&, const std::string&, const eng::Value&) {
         auto shared = std::make_shared<Shared>();
         ClubInit::install(std::make_shared<TestClubInterface>(shared), std::make_shared<TestClubData>(),

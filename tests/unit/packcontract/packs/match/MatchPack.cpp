@@ -72,7 +72,7 @@ class MatchScene final : public ViewBase {};
 
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     registrar->add(MatchInit::MODULE, [](const std::any&, const std::string&, const eng::Value&) {
         auto shared = std::make_shared<Shared>();
         MatchInit::install(std::make_shared<TestMatchInit>(shared), std::make_shared<TestMatchData>(shared),

@@ -60,7 +60,7 @@ protected:
 
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     registrar->add("tgame/layer/TGameWaitLayer", [](const std::any&, const std::string& name, const eng::Value& info) {
         auto layer = std::make_shared<TGameWaitLayer>();
         layer->setName(name);

@@ -14,7 +14,7 @@ std::shared_ptr<eng::Node> view(const std::string& name) {
 }
 }  // namespace
 
-HALL_PACK_ENTRY(registrar) {
+ENG_PACK_ENTRY(registrar) {
     const std::string variant = PACK_VARIANT;
     registrar->add("alpha/layer/AlphaLayer",
                    [variant](const std::any&, const std::string& name, const eng::Value& info) {
