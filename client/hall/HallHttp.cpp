@@ -106,4 +106,21 @@ void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusa
         });
 }
 
+void prefetchAll(UIBase* caller, const SendFn& send, const std::vector<std::string>& urls,
+                 std::function<void(const eng::Value& results)> done) {
+    auto& ui = UiManager::Instance();
+    ui.showWaitNode(true);
+    ui.multipleGetHttp(urls, caller, send, [done = std::move(done)](const eng::Value& results) {
+        auto& ui = UiManager::Instance();
+        ui.showWaitNode(false);
+        for (const auto& [url, reply] : results.items()) {
+            if (reply == "HTTP_ERROR") {
+                ui.showMsgTips(std::string(FETCH_FAILED));
+                return;
+            }
+        }
+        if (done) done(results);
+    });
+}
+
 }  // namespace hallhttp

@@ -63,4 +63,9 @@ enum class Refusal {
 void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusal refusal,
               std::function<void(const eng::Value& reply)> done);
 
+// The same for several requests at once (multipleGetHttp of UiManager): done gets the table from
+// URL to decoded reply once all have answered; any failure toasts FETCH_FAILED and gives nothing.
+void prefetchAll(UIBase* caller, const SendFn& send, const std::vector<std::string>& urls,
+                 std::function<void(const eng::Value& results)> done);
+
 }  // namespace hallhttp

@@ -75,6 +75,8 @@ std::optional<std::string> idCardUrl(std::string_view number, std::string_view n
 
 namespace {
 
+constexpr std::string_view CODE_FAILED = "获取验证码数据失败。";
+
 // Children named prefix + 1, 2, ... up to the holder's number of children.
 template <class T>
 std::vector<T*> numbered(const ScrollImageLayer& self, eng::Node* holder, const std::string& prefix) {
@@ -219,32 +221,38 @@ bool ScrollImageLayer::phoneChecked(std::string& phone) const {
     return false;
 }
 
+void ScrollImageLayer::request(const std::string& url, std::string_view failed, bool emptyIsRefusal,
+                               std::function<void(ScrollImageLayer& self)> onOk) {
+    UiManager::Instance().showWaitNode(true);
+    const std::string failText(failed);
+    sendGetHttp(
+        url,
+        weakCall(this,
+                 [failText, emptyIsRefusal, onOk = std::move(onOk)](ScrollImageLayer& self, const std::string& body) {
+                     auto& ui = UiManager::Instance();
+                     ui.showWaitNode(false);
+                     if (body.empty() && emptyIsRefusal) return ui.showMsgTips(std::string(hallhttp::EMPTY_REPLY));
+                     // A body that is not JSON counts as a failed request.
+                     auto reply = hallhttp::decode(body);
+                     if (!reply) ui.showMsgTips(failText);
+                     else if (hallhttp::codeOk(*reply)) onOk(self);
+                     else if (auto msg = hallhttp::msgOf(*reply)) ui.showMsgTips(*msg);
+                 }),
+        [failText](const eng::HttpResponse&) {
+            UiManager::Instance().showWaitNode(false);
+            UiManager::Instance().showMsgTips(failText);
+        });
+}
+
 void ScrollImageLayer::reqSendCode() {
     std::string phone;
     if (!phoneChecked(phone)) return;
     auto url = scrollimage::sendCodeUrl(phone);
     if (!url) return;
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    sendGetHttp(*url,
-                weakCall(this,
-                         [](ScrollImageLayer& self, const std::string& body) {
-                             auto& ui = UiManager::Instance();
-                             ui.showWaitNode(false);
-                             auto reply = hallhttp::decode(body);
-                             if (!reply) {
-                                 ui.showMsgTips("获取验证码数据失败。");
-                             } else if (hallhttp::codeOk(*reply)) {
-                                 self.startCountdown();
-                                 ui.showMsgTips("验证码已发送");
-                             } else if (auto msg = hallhttp::msgOf(*reply)) {
-                                 ui.showMsgTips(*msg);
-                             }
-                         }),
-                [](const eng::HttpResponse&) {
-                    UiManager::Instance().showWaitNode(false);
-                    UiManager::Instance().showMsgTips("获取验证码数据失败。");
-                });
+    request(*url, CODE_FAILED, false, [](ScrollImageLayer& self) {
+        self.startCountdown();
+        UiManager::Instance().showMsgTips("验证码已发送");
+    });
 }
 
 void ScrollImageLayer::startCountdown() {
@@ -288,26 +296,10 @@ void ScrollImageLayer::reqBindingPhone() {
     }
     auto url = scrollimage::bindPhoneUrl(phone, code);
     if (!url) return;
-    UiManager::Instance().showWaitNode(true);
-    sendGetHttp(*url,
-                weakCall(this,
-                         [](ScrollImageLayer& self, const std::string& body) {
-                             auto& ui = UiManager::Instance();
-                             ui.showWaitNode(false);
-                             auto reply = hallhttp::decode(body);
-                             if (!reply) {
-                                 ui.showMsgTips("获取验证码数据失败。");
-                             } else if (hallhttp::codeOk(*reply)) {
-                                 ui.showMsgTips("操作成功");
-                                 self.bindingDone();
-                             } else if (auto msg = hallhttp::msgOf(*reply)) {
-                                 ui.showMsgTips(*msg);
-                             }
-                         }),
-                [](const eng::HttpResponse&) {
-                    UiManager::Instance().showWaitNode(false);
-                    UiManager::Instance().showMsgTips("获取验证码数据失败。");
-                });
+    request(*url, CODE_FAILED, false, [](ScrollImageLayer& self) {
+        UiManager::Instance().showMsgTips("操作成功");
+        self.bindingDone();
+    });
 }
 
 void ScrollImageLayer::onClickedEnter() {
@@ -329,28 +321,8 @@ void ScrollImageLayer::onClickedEnter() {
     }
     auto url = scrollimage::idCardUrl(number, name);
     if (!url) return;
-    ui.showWaitNode(true);
-    sendGetHttp(*url,
-                weakCall(this,
-                         [](ScrollImageLayer& self, const std::string& body) {
-                             auto& ui = UiManager::Instance();
-                             ui.showWaitNode(false);
-                             if (body.empty()) {
-                                 ui.showMsgTips(std::string(hallhttp::EMPTY_REPLY));
-                                 return;
-                             }
-                             auto reply = hallhttp::decode(body);
-                             if (!reply) {
-                                 ui.showMsgTips(std::string(hallhttp::SERVER_FAILED));
-                             } else if (hallhttp::codeOk(*reply)) {
-                                 self.bindingDone();
-                                 ui.showMsgTips("实名制认证成功。");
-                             } else if (auto msg = hallhttp::msgOf(*reply)) {
-                                 ui.showMsgTips(*msg);
-                             }
-                         }),
-                [](const eng::HttpResponse&) {
-                    UiManager::Instance().showWaitNode(false);
-                    UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
-                });
+    request(*url, hallhttp::SERVER_FAILED, true, [](ScrollImageLayer& self) {
+        self.bindingDone();
+        UiManager::Instance().showMsgTips("实名制认证成功。");
+    });
 }

@@ -2,6 +2,7 @@
 // Module "hall.layer.ScrollImageLayer": the activity and announcement centre, two pages with a
 // row of tabs each. Three announcement tabs are live: the phone binding by SMS code (3), the
 // real-name check (4) and "follow" (5).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ private:
     bool phoneChecked(std::string& phone) const;
     void startCountdown();
     void bindingDone();
+    // Spinner, GET; a code 200 reply runs onOk. A refusal toasts its msg; a failed request or a
+    // body that is not JSON toasts `failed`; an empty body the empty-reply text when asked to.
+    void request(const std::string& url, std::string_view failed, bool emptyIsRefusal,
+                 std::function<void(ScrollImageLayer& self)> onOk);
 
     scrollimage::Options _s;
     struct {

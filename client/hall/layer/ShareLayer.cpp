@@ -88,20 +88,7 @@ namespace hall {
 void ShareLayer::getWindowHttpData(UIBase* caller, const SendFn& send,
                                    std::function<void(const eng::Value& data)> done) {
     auto urls = hallshare::dataUrls();
-    if (urls.empty()) return;
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    ui.multipleGetHttp(urls, caller, send, [done = std::move(done)](const eng::Value& results) {
-        auto& ui = UiManager::Instance();
-        ui.showWaitNode(false);
-        for (const auto& [url, reply] : results.items()) {
-            if (reply == "HTTP_ERROR") {
-                ui.showMsgTips(std::string(hallhttp::FETCH_FAILED));
-                return;
-            }
-        }
-        if (done) done(results);
-    });
+    if (!urls.empty()) hallhttp::prefetchAll(caller, send, urls, std::move(done));
 }
 
 void ShareLayer::initUi(const eng::Value& info) {
