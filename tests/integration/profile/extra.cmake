@@ -1,0 +1,2 @@
+# The windows are walked against the stand-in program itself.
+add_dependencies(${TEST_TARGET} localhall)
