@@ -20,6 +20,16 @@ std::optional<std::string> endpoint(std::string_view key) {
     return it->second;
 }
 
+std::optional<std::string> rechargeEndpoint(std::string_view key) {
+    const auto& urls = gameConfig::gameConfig().recharge;
+    auto it = urls.find(std::string(key));
+    if (it == urls.end()) {
+        eng::log::warn("no address " + std::string(key) + " in the recharge table");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 std::string ownUid() {
     auto me = DataManager::Instance().getMySelf();
     return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
@@ -52,8 +62,6 @@ std::string fillPlaces(std::string_view format, const std::vector<std::string>& 
     return out;
 }
 
-std::optional<eng::Value> decode(std::string_view body) { return eng::json::parse(body); }
-
 bool codeOk(const eng::Value& reply) { return values::asInteger(values::field(reply, "code")) == CODE_OK; }
 
 std::string msgOr(const eng::Value& reply, std::string_view fallback) {
@@ -69,10 +77,24 @@ std::optional<std::string> msgOf(const eng::Value& reply) {
 
 std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
                                                              std::string_view second) {
-    auto reply = decode(body);
+    auto reply = decodeReply(body);
     if (!reply || !codeOk(*reply)) return std::nullopt;
     return std::pair{values::asText(values::field(*reply, first), ""),
                      values::asText(values::field(*reply, second), "")};
+}
+
+std::optional<eng::Value> decodeReply(std::string_view body) {
+    auto v = eng::json::parse(body);
+    if (!v || !(v->is_object() || v->is_array())) return std::nullopt;
+    return v;
+}
+
+Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText) {
+    auto reply = decodeReply(body);
+    if (!reply) return {std::nullopt, std::string(failText)};
+    if (values::asInteger(values::field(*reply, successField)) != CODE_OK)
+        return {std::nullopt, msgOr(*reply, failText)};
+    return {std::move(reply), {}};
 }
 
 std::optional<eng::Value> acceptOrToast(std::string_view body) {
@@ -106,21 +128,25 @@ void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusa
         });
 }
 
-void prefetchAll(UIBase* caller, const SendFn& send, const std::vector<std::string>& urls,
-                 std::function<void(const eng::Value& results)> done) {
+void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
+                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done) {
     auto& ui = UiManager::Instance();
     ui.showWaitNode(true);
-    ui.multipleGetHttp(urls, caller, send, [done = std::move(done)](const eng::Value& results) {
-        auto& ui = UiManager::Instance();
-        ui.showWaitNode(false);
-        for (const auto& [url, reply] : results.items()) {
-            if (reply == "HTTP_ERROR") {
-                ui.showMsgTips(std::string(FETCH_FAILED));
-                return;
-            }
-        }
-        if (done) done(results);
-    });
+    ui.multipleGetHttp(urls, caller, send,
+                       [accepted = std::move(accepted), done = std::move(done)](const eng::Value& results) {
+                           UiManager::Instance().showWaitNode(false);
+                           if (!accepted(results)) {
+                               UiManager::Instance().showMsgTips(std::string(FETCH_FAILED));
+                               return;
+                           }
+                           if (done) done(results);
+                       });
+}
+
+bool noneFailed(const eng::Value& results) {
+    for (const auto& [url, reply] : results.items())
+        if (reply == "HTTP_ERROR") return false;
+    return true;
 }
 
 }  // namespace hallhttp

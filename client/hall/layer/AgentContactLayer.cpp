@@ -37,7 +37,7 @@ void AgentContactLayer::initUi(const eng::Value&) {
                                  return;
                              }
                              // Anything but a list of agents is a failed request.
-                             auto reply = hallhttp::decode(body);
+                             auto reply = hallhttp::decodeReply(body);
                              if (!reply || !reply->is_array()) return failed();
                              self.showAngentContact(*reply);
                          }),

@@ -69,7 +69,7 @@ void ApplyExtensionLayer::sendHttpForApply(const std::string& phone, const std::
     sendGetHttp(*url,
                 weakCall(this,
                          [failed](ApplyExtensionLayer& self, const std::string& body) {
-                             auto reply = hallhttp::decode(body);
+                             auto reply = hallhttp::decodeReply(body);
                              if (!reply) return failed();
                              if (hallhttp::codeOk(*reply)) {
                                  UiManager::Instance().showMsgTips("申请成功！");

@@ -66,7 +66,7 @@ void BecomeDLLayer::onClickedOK() {
     sendGetHttp(
         *url,
         [failed](const std::string& body) {
-            auto reply = hallhttp::decode(body);
+            auto reply = hallhttp::decodeReply(body);
             if (!reply) return failed();
             auto& ui = UiManager::Instance();
             ui.showWaitNode(false);

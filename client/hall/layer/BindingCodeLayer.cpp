@@ -26,7 +26,7 @@ std::optional<std::string> bindingUrl(const eng::Value& param, std::string_view 
 
 std::optional<Outcome> replyOutcome(std::string_view body) {
     if (body.empty()) return Outcome{std::string(hallhttp::EMPTY_REPLY), false};
-    auto reply = hallhttp::decode(body);
+    auto reply = hallhttp::decodeReply(body);
     if (!reply) return std::nullopt;
     if (hallhttp::codeOk(*reply)) return Outcome{"绑定邀请码成功", true};
     return Outcome{hallhttp::msgOr(*reply, ""), false};

@@ -72,7 +72,7 @@ void BindingPhoneLayer::reqSendCode() {
     auto url = bindingphone::sendCodeUrl(phone);
     if (!url) return;
     sendGetHttp(*url, weakCall(this, [](BindingPhoneLayer& self, const std::string& body) {
-        auto reply = hallhttp::decode(body);
+        auto reply = hallhttp::decodeReply(body);
         if (!reply) return;
         if (!hallhttp::codeOk(*reply)) {
             if (auto msg = hallhttp::msgOf(*reply)) UiManager::Instance().showMsgTips(*msg);
@@ -117,7 +117,7 @@ void BindingPhoneLayer::reqBindingPhone() {
     auto url = bindingphone::bindingUrl(_info, phone, code);
     if (!url) return;
     sendGetHttp(*url, [](const std::string& body) {
-        auto reply = hallhttp::decode(body);
+        auto reply = hallhttp::decodeReply(body);
         if (!reply) return;
         if (hallhttp::codeOk(*reply)) UiManager::Instance().showMsgTips("操作成功");
         else if (auto msg = hallhttp::msgOf(*reply)) UiManager::Instance().showMsgTips(*msg);

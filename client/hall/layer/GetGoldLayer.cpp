@@ -107,7 +107,7 @@ std::optional<std::string> benefitsUrl() { return hallhttp::withUid("url_benefit
 
 void GetGoldLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
     auto url = getgold::benefitsUrl();
-    if (url) hallhttp::prefetchAll(caller, send, {*url}, std::move(done));
+    if (url) hallhttp::prefetchAll({*url}, caller, send, hallhttp::noneFailed, std::move(done));
 }
 
 void GetGoldLayer::initUi(const eng::Value& info) {

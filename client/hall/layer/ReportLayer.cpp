@@ -58,13 +58,13 @@ std::optional<std::string> reportUrl(const eng::Value& reportedId, std::string_v
 }
 
 std::string refusalToast(std::string_view body, std::string_view fallback) {
-    auto reply = hallhttp::decode(body);
+    auto reply = hallhttp::decodeReply(body);
     auto msg = reply ? hallhttp::msgOf(*reply) : std::nullopt;
     return msg ? *msg : std::string(fallback);
 }
 
 std::optional<std::string> failureToast(std::string_view body) {
-    auto reply = hallhttp::decode(body);
+    auto reply = hallhttp::decodeReply(body);
     return reply ? hallhttp::msgOf(*reply) : std::nullopt;
 }
 
@@ -122,7 +122,7 @@ void ReportLayer::reportListRequestList() {
     sendGetHttp(*url,
                 weakCall(this,
                          [](ReportLayer& self, const std::string& body) {
-                             auto reply = hallhttp::decode(body);
+                             auto reply = hallhttp::decodeReply(body);
                              if (reply && hallhttp::codeOk(*reply))
                                  self.reportListShowList(values::field(*reply, "data"));
                              else UiManager::Instance().showMsgTips(report::refusalToast(body, "请求数据失败"));
@@ -184,7 +184,7 @@ void ReportLayer::reportListRequestPlayerInfoById() {
 }
 
 void ReportLayer::onSearchResult(std::int64_t id, const std::string& body) {
-    auto reply = hallhttp::decode(body);
+    auto reply = hallhttp::decodeReply(body);
     const auto code = reply ? values::asInteger(values::field(*reply, "code")) : std::nullopt;
     if (code == hallhttp::CODE_OK) {
         const eng::Value row = values::field(*reply, "data");
@@ -230,7 +230,7 @@ void ReportLayer::reportInfoReportPlayer() {
     sendGetHttp(*url,
                 weakCall(this,
                          [](ReportLayer& self, const std::string& body) {
-                             auto reply = hallhttp::decode(body);
+                             auto reply = hallhttp::decodeReply(body);
                              if (!reply || !hallhttp::codeOk(*reply)) {
                                  UiManager::Instance().showMsgTips(report::refusalToast(body, "请求数据失败"));
                                  return;

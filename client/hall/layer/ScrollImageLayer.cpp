@@ -233,7 +233,7 @@ void ScrollImageLayer::request(const std::string& url, std::string_view failed, 
                      ui.showWaitNode(false);
                      if (body.empty() && emptyIsRefusal) return ui.showMsgTips(std::string(hallhttp::EMPTY_REPLY));
                      // A body that is not JSON counts as a failed request.
-                     auto reply = hallhttp::decode(body);
+                     auto reply = hallhttp::decodeReply(body);
                      if (!reply) ui.showMsgTips(failText);
                      else if (hallhttp::codeOk(*reply)) onOk(self);
                      else if (auto msg = hallhttp::msgOf(*reply)) ui.showMsgTips(*msg);

@@ -88,7 +88,7 @@ namespace hall {
 void ShareLayer::getWindowHttpData(UIBase* caller, const SendFn& send,
                                    std::function<void(const eng::Value& data)> done) {
     auto urls = hallshare::dataUrls();
-    if (!urls.empty()) hallhttp::prefetchAll(caller, send, urls, std::move(done));
+    if (!urls.empty()) hallhttp::prefetchAll(urls, caller, send, hallhttp::noneFailed, std::move(done));
 }
 
 void ShareLayer::initUi(const eng::Value& info) {
@@ -138,7 +138,7 @@ void ShareLayer::getShreInfo(int scene) {
     if (!url) return;
     sendGetHttp(*url + "?type=1&playerId=" + hallhttp::ownUid(),
                 weakCall(this, [scene](ShareLayer& self, const std::string& body) {
-                    auto reply = hallhttp::decode(body);
+                    auto reply = hallhttp::decodeReply(body);
                     if (!reply) return;  // as a failed request: the player can share again
                     self._strShare = values::asText(values::field(*reply, "content"), "");
                     self.share(scene, values::field(*reply, "code"));
@@ -165,7 +165,7 @@ void ShareLayer::reqShareSuc() {
     if (!url) return;
     sendGetHttp(*url + "&type=" + std::to_string(hallshare::SHARE_REWARD_TYPE),
                 weakCall(this, [](ShareLayer& self, const std::string& body) {
-                    auto reply = hallhttp::decode(body);
+                    auto reply = hallhttp::decodeReply(body);
                     if (!reply || !hallhttp::codeOk(*reply)) return;
                     auto& ui = UiManager::Instance();
                     if (auto popUp = hallshare::rewardPopUp(*reply))

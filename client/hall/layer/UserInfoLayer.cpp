@@ -157,7 +157,7 @@ void UserInfoLayer::getPhone() {
     auto url = userinfo::phoneNumberUrl();
     if (!url) return;
     sendGetHttp(*url, weakCall(this, [](UserInfoLayer& self, const std::string& body) {
-        auto reply = hallhttp::decode(body);
+        auto reply = hallhttp::decodeReply(body);
         if (!reply || !hallhttp::codeOk(*reply)) return;
         self._phoneStr = values::asText(values::field(*reply, "phone"), "");
         if (self._phoneStr.empty()) return;
@@ -192,7 +192,7 @@ void UserInfoLayer::changeSign() {
     auto url = userinfo::changeSignUrl(values::field(_info, "userId"), text);
     if (!url) return;
     sendGetHttp(*url, weakCall(this, [text](UserInfoLayer& self, const std::string& body) {
-        auto reply = hallhttp::decode(body);
+        auto reply = hallhttp::decodeReply(body);
         if (!reply || !hallhttp::codeOk(*reply)) return;
         UiManager::Instance().showMsgTips("修改签名成功");
         self.signInfo = text;

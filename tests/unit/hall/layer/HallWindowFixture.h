@@ -9,7 +9,7 @@
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/base/layer/AlertBaseLayer.h"
-#include "engine/platform/FakeNativeBridge.h"
+#include "tests/doubles/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
