@@ -3,16 +3,18 @@
 // player), with a recording native shell (as on a phone), requests answered by endpoint and
 // delivered at the start of a frame as the desktop loop does, and windows opened past their pop-in.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/base/layer/AlertBaseLayer.h"
-#include "tests/doubles/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "tests/doubles/FakeNativeBridge.h"
+#include "tests/support/RegistrySnapshot.h"
 #include "tests/unit/hall/layer/HallConfigFixture.h"
 
 namespace hallwin {
@@ -21,6 +23,7 @@ class Fixture : public rewardstest::Fixture {
 protected:
     void SetUp() override {
         rewardstest::Fixture::SetUp();
+        registry = std::make_unique<testsupport::RegistrySnapshot>();
         eng::NativeBridge::setShared(bridge);
         UtilsCall::setInstallVersion(3060);
         eng::Platform::setTarget(eng::TargetPlatform::IPhone);
@@ -31,6 +34,7 @@ protected:
         eng::Platform::setTarget(eng::TargetPlatform::Desktop);
         eng::NativeBridge::setShared(nullptr);
         rewardstest::Fixture::TearDown();
+        registry.reset();  // stand-ins a test put in place of windows go again
     }
 
     // Opens the window and lets its pop-in end, so taps land where the player sees buttons.
@@ -110,6 +114,7 @@ protected:
     }
 
     std::shared_ptr<eng::FakeNativeBridge> bridge = std::make_shared<eng::FakeNativeBridge>();
+    std::unique_ptr<testsupport::RegistrySnapshot> registry;
 };
 
 }  // namespace hallwin
