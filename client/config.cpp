@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
 
 namespace config {
@@ -35,8 +36,8 @@ bool readPositiveInt(const eng::Value& v, int& out) {
 
 // What a value read from the file is, for the message that says what it should have been.
 std::string described(const eng::Value& v) {
-    if (v.is_string()) return "the text " + v.dump();
-    if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
+    if (v.is_string()) return "the text " + eng::json::dump(v);
+    if (v.is_number() || v.is_boolean() || v.is_null()) return eng::json::dump(v);
     if (v.is_array()) return "a list";
     return "a record";
 }

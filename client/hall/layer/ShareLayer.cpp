@@ -1,12 +1,12 @@
 #include "client/hall/layer/ShareLayer.h"
 
-#include "client/app/manager/DataManager.h"
 #include "client/app/manager/UiManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/hall/HallHttp.h"
+#include "client/hall/HallSocket.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/ui/Button.h"
@@ -171,11 +171,7 @@ void ShareLayer::reqShareSuc() {
                     if (auto popUp = hallshare::rewardPopUp(*reply))
                         ui.openWindow("common.layer.GetThingsLayer", *popUp);
                     // The new balances come back with the account reply to the hall.
-                    if (ui.hooks.sendToHall) {
-                        auto me = DataManager::Instance().getMySelf();
-                        ui.hooks.sendToHall(CMD::GATE_SERVER::REQ_GET_ACCOUNTINFO, "ReqGetAccountInfo",
-                                            {{"playerId", me ? values::asText(me->getUid(), "") : std::string()}});
-                    }
+                    HallSocket::Instance().getUserInfo();
                     self.fetch();
                 }));
 }

@@ -1,15 +1,21 @@
 // The profile, activity, share, ranking, record, report and support windows walked by the
 // scripted driver against the stand-in hall web server, opened the way the lobby (or a pack)
 // opens them. Screenshots of their states go to <build>/gallery as "<module>@<state>.png".
+#include <thread>
+
+#include "client/app/manager/GameManager.h"
 #include "client/app/models/UtilsCall.h"
 #include "client/club/ClubData.h"
 #include "client/club/ClubHttp.h"
 #include "client/cmd/CMD.h"
+#include "client/hall/HallSocket.h"
 #include "client/hall/layer/ShareLayer.h"
 #include "client/hall/layer/UserInfoLayer.h"
+#include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/ModuleRegistry.h"
+#include "engine/platform/ProtoCodec.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/integration/HallDriver.h"
 
@@ -25,6 +31,23 @@ protected:
         for (const auto& r : hall.control("requests"))
             if (r.value("path", std::string()) == "/mirelan/i/appinterface/" + endpoint) v.push_back(r["query"]);
         return v;
+    }
+    std::vector<eng::Value> askedTcp(const std::string& what) {
+        std::vector<eng::Value> v;
+        for (const auto& r : hall.control("requests"))
+            if (r.value("peer", std::string()) == "tcp" && r.value("path", std::string()) == what)
+                v.push_back(r["query"]);
+        return v;
+    }
+    // Game time runs with real time while the stand-in answers on its socket, bounded.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            eng::Director::instance().stepManual(0.01, 0.01);
+        }
+        return done();
     }
     eng::Value fetchJson(const std::string& pathAndQuery) {
         auto r = LocalHall::fetch("http://" + hall.webHost() + "/mirelan/i/appinterface/" + pathAndQuery);
@@ -136,6 +159,12 @@ TEST_F(Driver, EveryActivityTabAndThePhoneBindingBySmsCode) {
 }
 
 TEST_F(Driver, AFinishedWeChatShareAsksForTheRewardOnce) {
+    // The hall connection the account request goes out on.
+    auto st = eng::ProtoCodec::instance().registerDescriptorFile(HALL_PACKAGE_DIR "/res/pb/ProtoNet.pb");
+    ASSERT_TRUE(st.ok) << st.error;
+    DataManager::Instance().getSocketInfos()["uname"] = "10001";
+    HallSocket::Instance().init("127.0.0.1", hall.tcpPort, 0, 0);
+    ASSERT_TRUE(pumpUntil([] { return HallSocket::Instance().heartPeriod() > 0; })) << "no greeting";
     hall::ShareLayer::getWindowHttpData(nullptr, UIBase::getSendFn(), [](const eng::Value& data) {
         UiManager::Instance().openWindow("hall.layer.ShareLayer", {{"httpData", data}});
     });
@@ -158,6 +187,12 @@ TEST_F(Driver, AFinishedWeChatShareAsksForTheRewardOnce) {
     EXPECT_EQ(asked("reqShareSuc").size(), 1u);
     EXPECT_EQ(asked("reqShareSuc")[0], (eng::Value{{"playerid", "10001"}, {"type", "15"}}));
     EXPECT_EQ(asked("getShareNumInfo").size(), 2u);  // the counter fetched again
+    // ... and the new balances asked of the hall server.
+    ASSERT_TRUE(pumpUntil([&] { return !askedTcp("REQ_GET_ACCOUNTINFO").empty(); }));
+    const auto accounts = askedTcp("REQ_GET_ACCOUNTINFO");
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0]["playerId"], "10001");
+    HallSocket::Instance().distory();
 }
 
 TEST_F(Driver, BothRankings) {
@@ -201,6 +236,36 @@ TEST_F(Driver, TheRoundsOfARoomAndTheReplayOfAMissingPack) {
                    "advance 0.5\n"
                    "shot hall.layer.RecordMoreLayer@replay-missing-pack.png\n"),
               "");
+    ClubHttp::setInstance(nullptr);
+    ClubData::setInstance(nullptr);
+}
+
+TEST_F(Driver, TheReplayButtonReachesThePacksReplaySceneWithTheWholeParameter) {
+    ClubHttp::setInstance(std::make_shared<StandInClubHttp>("http://" + hall.webHost() + "/mirelan/i/appinterface/"));
+    ClubData::setInstance(std::make_shared<StandInClubData>());
+    eng::ModuleRegistry::instance().setPackFolders({{TEST_PACKS_DIR, eng::ModuleOrigin::Installed}});
+    GameManager::Instance().initManager();
+    eng::UserDefault::instance().setStringForKey("strUpdateList", R"(["yymj"])");
+    AppBase app;
+    UiManager::Instance().setApp(&app);
+    UiManager::Instance().openWindow("hall/layer/RecordMoreLayer", {{"gameId", 8857}, {"roomId", 123456}});
+    EXPECT_EQ(walk("wait RecordInfoLayer/btn_more 5\n"
+                   "advance 0.5\n"
+                   "tap RecordInfoLayer/btn_more\n"
+                   "wait txt_replay 10\n"
+                   "advance 0.5\n"
+                   "shot hall.layer.RecordMoreLayer@replay-scene.png\n"),
+              "");
+    auto entered = sentData("REPLAY_ENTERED");
+    ASSERT_EQ(entered.size(), 1u);
+    eng::Value loader = gameConfig::gameConfig().entry(8857, 1)->loader;
+    loader["scene"]["packageName"] = "yymj/RemarkScene";
+    EXPECT_EQ(
+        entered[0],
+        (eng::Value{{"roomId", 123456}, {"times", 1}, {"loadConfig", loader}, {"socketId", 8857}, {"socketType", 1}}));
+    EXPECT_EQ(DataManager::Instance().getGameId(), 8857);
+    EXPECT_EQ(DataManager::Instance().getGameType(), 1);
+    UiManager::Instance().setApp(nullptr);
     ClubHttp::setInstance(nullptr);
     ClubData::setInstance(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "client/hall/layer/ShareLayer.h"
 #include "client/hall/node/ShareItemNode.h"
 #include "client/rcs/Utils.h"
+#include "engine/core/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -234,10 +235,9 @@ TEST_F(HallShare, TheSharesReachTheNativeShell) {
 }
 
 TEST_F(HallShare, OnlyAWeChatShareOutsideTheZoneAsksForTheRewardOnce) {
-    std::vector<std::string> toHall;
-    UiManager::Instance().hooks.sendToHall = [&](std::uint32_t, const std::string& name, const eng::Value& record) {
-        toHall.push_back(name + " " + record.value("playerId", std::string()));
-    };
+    // Without a hall connection the account request says so in the log.
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view line) { lines.emplace_back(line); });
     auto* w = openShare();
     shareFrom(w, "btn_zone");
     wechatFinished();
@@ -250,7 +250,10 @@ TEST_F(HallShare, OnlyAWeChatShareOutsideTheZoneAsksForTheRewardOnce) {
     auto* popUp = onScene<GetThingsLayer>();
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(popUp->_info, (eng::Value{{"type", 2}, {"idx", 1}, {"count", 2}}));
-    EXPECT_EQ(toHall, std::vector<std::string>{"ReqGetAccountInfo 10086"});
+    eng::log::setSink({});
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("ReqGetAccountInfo") != std::string::npos; }),
+              1);
     EXPECT_EQ(asked("getShareNumInfo").size(), 1u);  // the counter comes again
     EXPECT_EQ(asked("reqShareSuc").size(), 1u);
 }
