@@ -18,6 +18,7 @@
 #include "client/app/MyApp.h"
 #include "client/app/manager/UiManager.h"
 #include "client/main.h"
+#include "client/packages/mvc/AppBase.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
@@ -30,6 +31,7 @@
 #include "engine/driver/DesktopLoop.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -261,6 +263,46 @@ void BM_Road(benchmark::State& state) {
     }
 }
 
+// The mahjong test pack's table with all four seats full (hands, melds, discards, a win, the
+// turn timer and both waiting panels), one drawn frame offscreen.
+void BM_MjTableFrame(benchmark::State& state) {
+    auto renderer = OffscreenRenderer::create(1136, 640);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    renderer->setRedrawPolicy(RedrawPolicy::EveryFrame);
+    Director::resetForTests();
+    auto& files = FileUtils::instance();
+    files.setInstalledRoot(HALL_PACKAGE_DIR);
+    files.resetSearchPaths();
+    AudioEngine::instance().setBackend(std::make_shared<RecordingAudioBackend>());
+    UiManager::Instance().resetForTests();
+    ModuleRegistry::instance().setPackFolders({{MJTEST_PACKS_DIR, ModuleOrigin::Installed}});
+    auto& director = Director::instance();
+    director.setRenderer(renderer.get());
+    auto scene = Scene::create();
+    director.runWithScene(scene);
+    auto made = ModuleRegistry::instance().create("mjtest/MjTestTable", std::any(static_cast<AppBase*>(nullptr)),
+                                                  Value{{"showcase", true}});
+    if (!made.ok()) {
+        state.SkipWithError(("the test table does not open: " + made.error).c_str());
+        director.setRenderer(nullptr);
+        return;
+    }
+    scene->addChild(made.view);
+    director.stepManual(1.5);  // laid out, texts rasterised, the enlarged discards gone
+    for (auto _ : state) {
+        director.getManualClock()->advance(1.0 / 60);
+        director.mainLoop();
+    }
+    state.counters["draws"] = renderer->getDrawCallsLastFrame();
+    director.setRenderer(nullptr);
+    UiManager::Instance().resetForTests();
+    Director::resetForTests();
+    AudioEngine::instance().setBackend(nullptr);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameOffscreen)->Args({2000, 200})->Args({4000, 400})->Unit(benchmark::kMillisecond);
@@ -269,5 +311,7 @@ BENCHMARK_CAPTURE(BM_DrawnFrame, update, "UpdateScene")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_StillScreen, offscreen, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_StillScreen, window, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Road)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_MjTableFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -142,6 +142,7 @@ bool SocketBase::whileRecv() {
         body = std::move(*bytes);
     }
     const std::uint32_t id = *_recvCache.id;
+    _drainedBytes += *_recvCache.length;
     _recvCache = {};
     eng::log::debug("socket " + std::to_string(_socketId) + " recv " + std::to_string(id));
 
@@ -159,7 +160,11 @@ bool SocketBase::whildDo() {
     if (!_socket) return false;
     auto keep = weak_from_this().lock();
     while (_socket && whileSend()) {}
-    while (_socket && whileRecv()) {}
+    _drainedBytes = 0;
+    for (int frames = 0; frames < socketframe::DRAIN_MAX_FRAMES && _drainedBytes < socketframe::DRAIN_MAX_BYTES;
+         ++frames) {
+        if (!_socket || !whileRecv()) break;
+    }
     return true;
 }
 

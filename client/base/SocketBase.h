@@ -19,6 +19,10 @@ namespace socketframe {
 inline constexpr std::size_t HEADER_SIZE = 8;
 // Nothing the servers send comes near this; a bigger length means a broken stream.
 inline constexpr std::uint32_t MAX_FRAME_LENGTH = 4u * 1024u * 1024u;
+// What one drain hands on at most; the rest waits for the next tick, so a peer that streams
+// faster than the frames are handled cannot hold the main loop (and the heartbeat) up.
+inline constexpr int DRAIN_MAX_FRAMES = 256;
+inline constexpr std::size_t DRAIN_MAX_BYTES = 1024u * 1024u;
 
 void putU32(std::string& out, std::uint32_t v);
 std::uint32_t getU32(std::string_view four);
@@ -56,6 +60,8 @@ public:
     bool whileSend();
     std::pair<std::optional<std::string>, bool> readMsgByLen(std::size_t n);
     bool whileRecv();
+    // Sends the queue, then dispatches the frames that have arrived, up to DRAIN_MAX_FRAMES
+    // frames or DRAIN_MAX_BYTES bytes (the frame that crosses the byte budget is the last).
     bool whildDo();
     // A message id, or SOCKET_EXTENDS for the fallback. False (and a logged
     // "register repeated message") when the key already has a handler.
@@ -86,6 +92,7 @@ private:
     std::optional<std::string> _sendCache;
     RecvState _recvCache;
     std::string _offestData;
+    std::size_t _drainedBytes = 0;  // frame bytes dispatched by the running drain
     std::int64_t _socketId = 0;
     std::int64_t _socketType = 0;
     ErrorListener _errorListener;

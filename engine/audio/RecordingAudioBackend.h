@@ -39,6 +39,7 @@ public:
     float effectsVolume() const { return _effectsVolume; }
     std::vector<Effect> playingEffects() const;  // in the order they started
     bool isEffectLoaded(const std::string& file) const { return _loaded.count(file) > 0; }
+    const std::vector<std::string>& preloadedMusic() const { return _preloadedMusic; }
 
     // Everything started, in order: "music:<file>", "effect:<file>".
     const std::vector<std::string>& journal() const { return _journal; }

@@ -16,12 +16,12 @@
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
+#include "tests/doubles/FakeHttpClient.h"
 
 namespace {
 
@@ -94,6 +94,8 @@ protected:
         eng::UserDefault::instance().open(tmp + "/store.json");
         eng::HttpClient::setShared(http);
         eng::AudioEngine::instance().setBackend(std::make_shared<eng::RecordingAudioBackend>());
+        // Test packs whose views the fixtures name (tests/gallery/extra.cmake builds them).
+        eng::ModuleRegistry::instance().setPackFolders({{GALLERY_PACKS_DIR, eng::ModuleOrigin::Installed}});
         fs::create_directories(fs::path(HALL_BINARY_DIR) / "gallery");
     }
     void TearDown() override {

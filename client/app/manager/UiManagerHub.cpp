@@ -10,13 +10,13 @@
 #include "client/app/models/gameConfig.h"
 #include "client/cmd/CMD.h"
 #include "client/common/layer/WaitLayerInfo.h"
+#include "client/common/other/ServerMessage.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ProtoCodec.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
@@ -26,14 +26,8 @@ namespace {
 using values::asText;
 using values::field;
 
-// A server message body decoded as ProtoNet.<name>; none (with a log line) when it does not decode.
 std::optional<eng::Value> decodeMessage(std::string_view name, std::string_view body) {
-    auto r = eng::ProtoCodec::instance().decode("ProtoNet." + std::string(name), body);
-    if (!r) {
-        eng::log::warn("hub: " + std::string(name) + " did not decode: " + r.error);
-        return std::nullopt;
-    }
-    return std::move(r.value);
+    return servermessage::decode(name, body, "hub");
 }
 
 std::string text(const eng::Value& v) { return asText(v, ""); }

@@ -1,5 +1,7 @@
 #include "client/common/other/PbSocket.h"
 
+#include <algorithm>
+
 #include "client/cmd/CMD.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Director.h"
@@ -108,7 +110,9 @@ void PbSocket::update(double dt) {
     } else if (_heartCheckTime > 0) {
         _lastHeartTime += dt;
         if (_lastHeartTime >= _heartCheckTime) heartCheck();
-        _lastRevHeartTime += dt;
+        // Counted from the reply itself, not by adding up ticks: a tick held up by a long drain
+        // must not count the time before a reply it has just read as silence.
+        _lastRevHeartTime = nowSeconds() - _lastRevHeartAt;
         if (_lastRevHeartTime > _heartCheckTime + TIME_OUT_TIME) {
             eng::log::warn("心跳验证超时 socket " + std::to_string(_socketId));
             const auto id = _socketId;
@@ -164,14 +168,22 @@ void PbSocket::onConnectSuc(const std::string& body) {
         statusEvent(CMD::SOCKET::CONNECTION_FAIL);
         return;
     }
+    const double clamped = std::clamp(period, MIN_HEART_PERIOD, MAX_HEART_PERIOD);
+    if (clamped != period)
+        eng::log::warn("heartbeat period of " + std::to_string(period) + " s on socket " + std::to_string(_socketId) +
+                       " held to " + std::to_string(clamped) + " s");
     _lastHeartTime = 0;
     _lastRevHeartTime = 0;
+    _lastRevHeartAt = nowSeconds();
     _isConnecting = false;
-    _heartCheckTime = period;
+    _heartCheckTime = clamped;
     SocketBase::publish(CMD::SOCKET::CONNECTION_SUC, eng::Value{{"id", _socketId}, {"type", _socketType}});
 }
 
-void PbSocket::onHeartCheck(const std::string&) { _lastRevHeartTime = 0; }
+void PbSocket::onHeartCheck(const std::string&) {
+    _lastRevHeartTime = 0;
+    _lastRevHeartAt = nowSeconds();
+}
 
 void PbSocket::onKickOut(const std::string& body) {
     auto keep = weak_from_this().lock();

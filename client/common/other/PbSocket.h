@@ -18,6 +18,10 @@ public:
     // The desktop build starts its timer this much later (the window is still coming up).
     static constexpr double DESKTOP_START_DELAY = 0.2;
     static constexpr double TICK = 0.01;
+    // The period the greeting announces is held to this range (a period of a millisecond would
+    // heartbeat on every tick, one of weeks would never see a loss).
+    static constexpr double MIN_HEART_PERIOD = 1;
+    static constexpr double MAX_HEART_PERIOD = 120;
 
     PbSocket() = default;
     virtual ~PbSocket();
@@ -51,6 +55,7 @@ protected:
     bool _isConnecting = false;
     double _lastHeartTime = 0;
     double _lastRevHeartTime = 0;
+    double _lastRevHeartAt = 0;  // the clock's time of the last heartbeat reply, or of the greeting
     double _heartCheckTime = 0;
     eng::TimerHandle _schedulerId = 0;
     std::int64_t _socketId = 0;

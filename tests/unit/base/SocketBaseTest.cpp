@@ -113,6 +113,41 @@ TEST_F(SocketBaseTest, ReassemblesFramesWhateverTheSplitPoints) {
     EXPECT_EQ(log.events.size(), 0u);
 }
 
+// A drain hands on at most its budget of frames or bytes; what is left goes out in order on
+// the next ticks, and a frame that has fully arrived is never split across the budget.
+TEST_F(SocketBaseTest, ADrainStopsAtItsBudgetAndTheNextGoesOn) {
+    struct Case {
+        const char* name;
+        int frames;
+        std::size_t bodySize;
+        std::vector<std::size_t> perTick;  // frames dispatched by each drain
+    };
+    const std::size_t big = 300 * 1024;  // four of these cross the byte budget
+    const std::vector<Case> cases = {
+        {"many small frames", 600, 1, {256, 256, 88}},
+        {"few big frames", 9, big, {4, 4, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        tick = 0;
+        const std::string body(c.bodySize, 'x');
+        for (int i = 0; i < c.frames; ++i) pipe().inbox += socketframe::encode(1, body);
+        std::vector<std::size_t> perTick;
+        for (std::size_t before = 0; perTick.size() < c.perTick.size() + 1; before = seen.size()) {
+            drain();
+            perTick.push_back(seen.size() - before);
+        }
+        EXPECT_EQ(perTick, [&] {
+            auto want = c.perTick;
+            want.push_back(0);
+            return want;
+        }());
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.frames));
+        EXPECT_TRUE(pipe().inbox.empty());
+    }
+}
+
 TEST_F(SocketBaseTest, UnclaimedIdGoesToTheFallbackWithItsId) {
     std::vector<std::pair<std::uint32_t, std::string>> fallback;
     ASSERT_TRUE(socket->registerCallFun(CMD::SOCKET::SOCKET_EXTENDS, [&](std::uint32_t id, const std::string& body) {

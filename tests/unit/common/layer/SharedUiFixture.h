@@ -11,15 +11,18 @@
 
 #include "client/app/manager/UiManager.h"
 #include "client/cmd/CMD.h"
+#include "client/common/layer/AlertLayer.h"
+#include "client/common/node/MsgTipsNode.h"
 #include "client/rcs/Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/SceneFixture.h"
 
 namespace sharedui {
@@ -76,6 +79,18 @@ protected:
         int n = 0;
         for (const auto& c : scene->getChildren()) n += dynamic_cast<T*>(c.get()) != nullptr;
         return n;
+    }
+    // The texts of the toasts on screen, oldest first, and of the alert shown ("" for none).
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto& c : scene->getChildren())
+            if (dynamic_cast<MsgTipsNode*>(c.get()))
+                out.push_back(dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString());
+        return out;
+    }
+    std::string alertText() const {
+        auto* alert = onScene<AlertLayer>();
+        return alert ? dynamic_cast<eng::Text*>(alert->findDescendantByName("txt_msg"))->getString() : std::string();
     }
     std::vector<std::string> sentNames() const {
         std::vector<std::string> v;

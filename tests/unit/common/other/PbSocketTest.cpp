@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/cmd/CMD.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/ManualClock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProtoCodec.h"
 #include "tests/unit/base/ScriptedConnection.h"
@@ -130,6 +134,62 @@ TEST_F(PbSocketTest, RepliesKeepTheConnection) {
     step(6.8);
     EXPECT_EQ(log.count(CONNECTION_LOST), 0);
     step(0.4);
+    EXPECT_EQ(log.count(CONNECTION_LOST), 1);
+}
+
+// The announced period is held to 1 s ... 120 s, and the clamp is logged.
+TEST_F(PbSocketTest, HeartbeatPeriodIsHeldToItsRange) {
+    struct Case {
+        int heartbeatMs;
+        double period;
+        bool logged;
+    };
+    for (const Case& c : {Case{1, 1.0, true}, Case{2073600000, 120.0, true}, Case{30000, 30.0, false}}) {
+        SCOPED_TRACE(c.heartbeatMs);
+        std::vector<std::string> lines;
+        eng::log::setSink([&](eng::log::Level, std::string_view line) { lines.emplace_back(line); });
+        log.events.clear();
+        pipe().sent.clear();
+        connectAndGreet(c.heartbeatMs);
+        eng::log::setSink({});
+        EXPECT_DOUBLE_EQ(sock->heartPeriod(), c.period);
+        const bool clampLogged = std::any_of(
+            lines.begin(), lines.end(), [](const std::string& l) { return l.find("held to") != std::string::npos; });
+        EXPECT_EQ(clampLogged, c.logged);
+        step(c.period - 0.05);
+        EXPECT_EQ(heartbeats(), 0);
+        step(0.1);
+        EXPECT_EQ(heartbeats(), 1);
+        // Without replies the loss comes once past the held period + 5 s.
+        step(4.8);
+        EXPECT_EQ(log.count(CONNECTION_LOST), 0);
+        step(0.2);
+        EXPECT_EQ(log.count(CONNECTION_LOST), 1);
+    }
+}
+
+// A tick held up by a long drain (each frame takes 2.5 s to handle) ends with a heartbeat
+// reply: the next tick counts from that reply, not from the start of the long tick.
+TEST_F(PbSocketTest, ALongTickDoesNotCountAsSilenceBeforeTheReplyItRead) {
+    connectAndGreet(2000);
+    auto slow = eng::Director::instance().getEventDispatcher().addCustomEventListener(
+        std::string(CMD::CUSTOM), [](eng::EventCustom* e) {
+            auto* evt = Utils::utils::customEvtOf(e);
+            if (evt && evt->_cmd == 777u) eng::Director::instance().getManualClock()->advance(2.5);
+        });
+    step(1.0);
+    for (int i = 0; i < 3; ++i) pipe().inbox += socketframe::encode(777, "slow");
+    pipe().inbox += socketframe::encode(RES_HEART_BEAT, "");
+    step(0.02);  // 7.5 s pass inside this tick
+    step(0.1);
+    EXPECT_EQ(log.count(777), 3);
+    EXPECT_EQ(log.count(CONNECTION_LOST), 0);
+    EXPECT_FALSE(sock->isIdle());
+    eng::Director::instance().getEventDispatcher().removeEventListener(slow);
+    // The rule itself still holds from that reply on.
+    step(6.8);
+    EXPECT_EQ(log.count(CONNECTION_LOST), 0);
+    step(0.3);
     EXPECT_EQ(log.count(CONNECTION_LOST), 1);
 }
 
