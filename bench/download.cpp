@@ -2,11 +2,15 @@
 // meets it: through the client's own main loop at its frame rate (the director on its steady
 // clock, 60 frames a second, the HTTP service finishing transfers in the idle part of each
 // frame), beside a plain sequential fetch of the same files with the curl command-line tool
-// in the same run. Counters: downloader_s and curl_s per batch, ratio = downloader_s / curl_s
-// (the goal is 1 / 0.9 = 1.11 or less). The downloader checks every MD5, writes every file to
-// a temporary name and renames it, and flushes the batch to disk once at the end; curl does
-// none of that. Both write under TMPDIR, which should be a real disk for the figure to mean
-// what it says.
+// in the same run, from the same server, into the same layout of folders on the same disk.
+// The downloader checks every MD5, puts every file in place atomically and has them all on the
+// disk before it reports the end; curl writes plain files and flushes nothing. Both write under
+// TMPDIR, which should be a real disk for the figure to mean what it says.
+// Counters, per batch of files: downloader_s, from the start of the run to its end being
+// reported (with every file on the disk; the loop itself notices at its next frame); curl_s, the curl run less
+// curl_start_s, the time of a run fetching one tiny file (the start of a process and its library, which the downloader
+// does not pay); ratio = downloader_s / curl_s, the goal being 1 / 0.9 = 1.11 or less;
+// ratio_with_start counts curl's start as well.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -124,9 +128,13 @@ double runDownloader(const Setup& s, const fs::path& writable) {
         e.savePath = (writable / e.path).string();
     }
     bool done = false, failed = false;
+    std::chrono::steady_clock::time_point end;
     FileDownloader::Member m;
     m.prefix = "正在更新：";
-    m.onEnd = [&] { done = true; };
+    m.onEnd = [&] {
+        done = true;
+        end = std::chrono::steady_clock::now();
+    };
     m.onFailure = [&](const DownloadEntry&, FileDownloader::Failure, const std::string&) { failed = true; };
     auto d = FileDownloader::create(*http, writable.string() + "/", m);
     eng::driver::LoopOptions loop;
@@ -136,24 +144,16 @@ double runDownloader(const Setup& s, const fs::path& writable) {
     const auto t0 = std::chrono::steady_clock::now();
     d->downLoadFile(std::move(q));
     eng::driver::runDesktopLoop(loop, [&] { return !done && !failed; });
-    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double secs = std::chrono::duration<double>(end - t0).count();
     director.removePreUpdateHook(hook);
     eng::HttpClient::setShared(nullptr);
     return failed || !done ? -1 : secs;
 }
 
-double runCurl(const Setup& s, const fs::path& out) {
-    // One curl process fetching every address in turn (it reuses the connection), as a plain
-    // sequential fetch without checking or atomic writes.
-    fs::create_directories(out);
-    const fs::path config = out / "curl.cfg";
-    {
-        std::ofstream c(config);
-        for (int i = 0; i < kFiles; ++i)
-            c << "url = \"" << s.url(s.queue[i].path) << "\"\noutput = \"" << (out / ("f" + std::to_string(i))).string()
-              << "\"\n";
-    }
-    std::vector<std::string> args = {"curl", "-s", "--fail", "-K", config.string()};
+// One curl process fetching the addresses of the config in turn (it reuses the connection),
+// as a plain sequential fetch without checking, atomic writes or flushing.
+double runCurlConfig(const fs::path& config) {
+    std::vector<std::string> args = {"curl", "-s", "--fail", "--create-dirs", "-K", config.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -166,6 +166,27 @@ double runCurl(const Setup& s, const fs::path& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? secs : -1;
 }
 
+// Every file, written where the downloader writes it (below `out` instead of its folder).
+double runCurl(const Setup& s, const fs::path& out) {
+    fs::create_directories(out);
+    const fs::path config = out / "curl.cfg";
+    {
+        std::ofstream c(config);
+        for (const auto& e : s.queue)
+            c << "url = \"" << s.url(e.path) << "\"\noutput = \"" << (out / e.path).string() << "\"\n";
+    }
+    return runCurlConfig(config);
+}
+
+// The same process fetching one tiny file: what curl spends before its first transfer.
+double runCurlStart(const Setup& s, const fs::path& out) {
+    fs::create_directories(out);
+    const fs::path config = out / "curl_start.cfg";
+    std::ofstream(config) << "url = \"http://127.0.0.1:" << s.filePort << "/qorlv/v2/HallUrlList.txt\"\noutput = \""
+                          << (out / "HallUrlList.txt").string() << "\"\n";
+    return runCurlConfig(config);
+}
+
 void BM_DownloaderVersusCurl(benchmark::State& state) {
     eng::log::setMinLevel(eng::log::Level::Warn);  // one line per request otherwise
     auto& s = setup();
@@ -173,27 +194,32 @@ void BM_DownloaderVersusCurl(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    double down = 0, curl = 0;
+    double down = 0, curl = 0, start = 0;
     int n = 0;
     for (auto _ : state) {
         const fs::path w = s.root / ("w" + std::to_string(n));
+        const fs::path c = s.root / ("c" + std::to_string(n));
         const double d = runDownloader(s, w);
-        const double c = runCurl(s, s.root / ("c" + std::to_string(n)));
-        if (d < 0 || c < 0) {
+        const double all = runCurl(s, c);
+        const double st = runCurlStart(s, c);
+        if (d < 0 || all < 0 || st < 0) {
             state.SkipWithError(d < 0 ? "the downloader failed" : "curl failed");
             return;
         }
         state.SetIterationTime(d);
         down += d;
-        curl += c;
+        curl += all - st;
+        start += st;
         ++n;
         fs::remove_all(w);
-        fs::remove_all(s.root / ("c" + std::to_string(n - 1)));
+        fs::remove_all(c);
     }
     state.counters["files"] = kFiles;
     state.counters["downloader_s"] = down / n;
     state.counters["curl_s"] = curl / n;
+    state.counters["curl_start_s"] = start / n;
     state.counters["ratio"] = down / curl;
+    state.counters["ratio_with_start"] = down / (curl + start);
     state.SetBytesProcessed(static_cast<std::int64_t>(n) * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 BENCHMARK(BM_DownloaderVersusCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -52,19 +52,21 @@ FileInfo getFileInfo(std::string_view path) {
 
 std::optional<std::string> readfileContent(std::string_view path) { return eng::FileUtils::instance().readBytes(path); }
 
-bool writeFile(std::string_view path, std::string_view data, std::string_view mode,
-               eng::FileUtils::Durability durability) {
-    std::string folder = dirname(path);
-    if (!mktreedir(folder)) {
+bool writeFile(std::string_view path, std::string_view data, std::string_view mode, eng::FileSyncBatch* batch) {
+    // A batch makes the missing folders itself, so that it can flush the new entries too.
+    if (!batch && !mktreedir(dirname(path))) {
         eng::log::warn(std::string(path) + "文件写入失败");
         return false;
     }
-    std::string bytes(data);
+    std::string joined;
     if (!mode.empty() && mode[0] == 'a') {
         // Append: the old content first, then the whole file replaced at once.
-        if (auto old = eng::FileUtils::instance().readBytes(path)) bytes = *old + bytes;
+        if (auto old = eng::FileUtils::instance().readBytes(path)) {
+            joined = *old + std::string(data);
+            data = joined;
+        }
     }
-    auto r = eng::FileUtils::writeFile(path, bytes, 0644, durability);
+    auto r = batch ? batch->write(path, data) : eng::FileUtils::writeFile(path, data, 0644);
     if (!r) {
         eng::log::warn(std::string(path) + "文件写入失败");
         return false;

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -192,7 +191,7 @@ std::optional<std::string> FileUtils::readFile(std::string_view pathView) {
     return std::move(buffer).str();
 }
 
-FileResult FileUtils::makeFolders(std::string_view dirView) {
+FileResult FileUtils::makeFolders(std::string_view dirView, std::vector<std::string>* made) {
     std::string dir(dirView);
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (dir.empty()) return FileResult::success();
@@ -203,62 +202,68 @@ FileResult FileUtils::makeFolders(std::string_view dirView) {
     }
     std::string parent = dirname(dir);
     if (!parent.empty()) {
-        auto made = makeFolders(parent);
-        if (!made) return made;
+        auto madeParent = makeFolders(parent, made);
+        if (!madeParent) return madeParent;
     }
-    if (::mkdir(dir.c_str(), 0755) != 0 && !(errno == EEXIST && isFolder(dir))) {
+    if (::mkdir(dir.c_str(), 0755) != 0) {
+        if (errno == EEXIST && isFolder(dir)) return FileResult::success();
         return FileResult::failure(errorText("cannot make folder", dir, errno));
     }
+    if (made) made->push_back(dir);
     return FileResult::success();
 }
 
-FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) { return writeFile(path, bytes, 0644); }
+namespace {
 
-FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes, unsigned mode) {
-    return writeFile(path, bytes, mode, Durability::Synced);
-}
-
-FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode,
-                                Durability durability) {
-    const bool syncNow = durability == Durability::Synced;
-    std::string path(pathView);
-    auto fail = [&](FileResult r) {
-        log::warn("file write failed: " + r.error);
-        return r;
-    };
-    if (path.empty() || path.back() == '/') return fail(FileResult::failure("no file name"));
-    std::string folder = dirname(path);
+// The one replace behind writeFile and placeFile: a temporary file in the same folder, renamed
+// over path. `flushFirst`: the data reaches the disk before the rename. `keep`: the descriptor
+// stays open for the caller.
+FileResult replaceFile(const std::string& path, std::string_view bytes, unsigned mode, bool flushFirst, int* keep,
+                       std::vector<std::string>* madeFolders) {
+    if (path.empty() || path.back() == '/') return FileResult::failure("no file name");
+    const std::string folder = FileUtils::dirname(path);
     std::string temp = path + ".tmpXXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0 && errno == ENOENT && !folder.empty()) {
         // The folder is made only when it is missing: a batch of files into one folder
         // does not look it up again for each.
-        auto made = makeFolders(folder);
-        if (!made) return fail(made);
+        auto made = FileUtils::makeFolders(folder, madeFolders);
+        if (!made) return made;
         temp = path + ".tmpXXXXXX";
         fd = ::mkstemp(temp.data());
     }
-    if (fd < 0) return fail(FileResult::failure(errorText("cannot create", temp, errno)));
+    if (fd < 0) return FileResult::failure(errorText("cannot create", temp, errno));
     int err = 0;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false);
     ok = ok && writeAll(fd, bytes, err);
-    ok = ok && (!syncNow || ::fsync(fd) == 0 || (err = errno, false));
-#ifdef __linux__
-    // Deferred: start the write-out now without waiting, so the batch's later flush finds the
-    // data on its way and its blocks placed, and costs about one journal commit, not one a file.
-    if (ok && !syncNow) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    if (::close(fd) != 0 && ok) {
+    ok = ok && (!flushFirst || ::fsync(fd) == 0 || (err = errno, false));
+    if (!keep && ::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
     ok = ok && (::rename(temp.c_str(), path.c_str()) == 0 || (err = errno, false));
     if (!ok) {
+        if (keep) ::close(fd);
         ::unlink(temp.c_str());
-        return fail(FileResult::failure(errorText("cannot write", path, err)));
+        return FileResult::failure(errorText("cannot write", path, err));
     }
-    if (!syncNow) return FileResult::success();
-    // Best effort: make the rename itself durable.
+    if (keep) *keep = fd;
+    return FileResult::success();
+}
+
+}  // namespace
+
+FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) { return writeFile(path, bytes, 0644); }
+
+FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode) {
+    const std::string path(pathView);
+    auto r = replaceFile(path, bytes, mode, true, nullptr, nullptr);
+    if (!r) {
+        log::warn("file write failed: " + r.error);
+        return r;
+    }
+    // Best effort: make the new name itself durable.
+    const std::string folder = dirname(path);
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -267,27 +272,12 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
     return FileResult::success();
 }
 
-FileResult FileUtils::syncFiles(const std::vector<std::string>& paths) {
-    std::set<std::string> folders;
-    for (const auto& path : paths) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return FileResult::failure(errorText("cannot open", path, errno));
-        const bool ok = ::fsync(fd) == 0;
-        const int err = errno;
-        ::close(fd);
-        if (!ok) return FileResult::failure(errorText("cannot sync", path, err));
-        const std::string folder = dirname(path);
-        folders.insert(folder.empty() ? "." : folder);
-    }
-    for (const auto& folder : folders) {
-        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return FileResult::failure(errorText("cannot open", folder, errno));
-        const bool ok = ::fsync(fd) == 0;
-        const int err = errno;
-        ::close(fd);
-        if (!ok) return FileResult::failure(errorText("cannot sync", folder, err));
-    }
-    return FileResult::success();
+FileResult FileUtils::placeFile(std::string_view path, std::string_view bytes, unsigned mode, int& fd,
+                                std::vector<std::string>* madeFolders) {
+    fd = -1;
+    auto r = replaceFile(std::string(path), bytes, mode, false, &fd, madeFolders);
+    if (!r) log::warn("file write failed: " + r.error);
+    return r;
 }
 
 std::vector<std::string> FileUtils::listFiles(std::string_view dirView) {

@@ -69,21 +69,22 @@ public:
     static std::optional<std::string> readFile(std::string_view path);
 
     // Makes dir and its missing parents; true also when it already is a folder or dir is empty.
-    static FileResult makeFolders(std::string_view dir);
+    // The folders it made, outermost first, are added to `made` when given.
+    static FileResult makeFolders(std::string_view dir, std::vector<std::string>* made = nullptr);
 
     // Atomic replace: a temporary file in the same folder, every write checked, flushed to disk,
-    // closed, then renamed over path. Missing folders are made. On failure path is unchanged and
-    // the temporary file is gone.
+    // then renamed over path. Missing folders are made. On failure path is unchanged and the
+    // temporary file is gone.
     static FileResult writeFile(std::string_view path, std::string_view bytes);
     // The same with the permission bits of the new file (0600 for secrets).
     static FileResult writeFile(std::string_view path, std::string_view bytes, unsigned mode);
-    // Deferred: the same replace, temporary file and rename, without waiting for the disk;
-    // the caller makes a batch of such files durable at once with syncFiles before it relies
-    // on them (a crash before that may leave the old file or the new one, never a mix).
-    enum class Durability { Synced, Deferred };
-    static FileResult writeFile(std::string_view path, std::string_view bytes, unsigned mode, Durability durability);
-    // Flushes the files to disk, then the folders that hold them (each folder once).
-    static FileResult syncFiles(const std::vector<std::string>& paths);
+
+    // The replace of writeFile for a batch whose flush comes later (FileSyncBatch): the new file
+    // is renamed into place unflushed and its descriptor is left open in `fd` for the caller to
+    // close. Until the flush, a crash may leave the old file or the new one at path, or a new
+    // one that lost its content: nothing may rely on it before.
+    static FileResult placeFile(std::string_view path, std::string_view bytes, unsigned mode, int& fd,
+                                std::vector<std::string>* madeFolders = nullptr);
 
     // Every file below dir (links are listed, not followed), as dir + "/" + relative path,
     // depth first in the file system's order. Empty when dir is not a folder.

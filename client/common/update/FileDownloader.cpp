@@ -48,7 +48,8 @@ bool FileDownloader::downLoadFile(DownloadQueue queue) {
     _allSize = 0;
     _curSize = 0;
     _stopped = false;
-    _written.clear();
+    _plainFolders.clear();
+    _written.forget();  // an earlier run given up: nothing relies on its files
     _root = ManifestPath::canonicalRoot(_writableRoot);
     for (const auto& e : _updateList) _allSize = addSizes(_allSize, e.fileSize);
     _running = true;
@@ -102,28 +103,26 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
         return;
     }
     // Checked before asking; again now, where the bytes actually go.
-    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path) : std::nullopt;
+    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path, _plainFolders) : std::nullopt;
     if (!target || *target != _current.savePath) {
         fail(Failure::UnsafePath, "target outside the writable folder");
         return;
     }
-    if (!lfsEx::writeFile(*target, response.body, "w+b", eng::FileUtils::Durability::Deferred)) {
+    if (!lfsEx::writeFile(*target, response.body, "w+b", &_written)) {
         fail(Failure::Write, *target + "文件写入失败");
         return;
     }
-    _written.push_back(*target);
     _curSize = addSizes(_curSize, _current.fileSize);
     nextFile();
 }
 
 void FileDownloader::finish() {
-    // The one flush of the run: what the owner records next claims only files on the disk.
-    if (auto synced = eng::FileUtils::syncFiles(_written); !synced) {
+    // What the owner records next claims only files on the disk.
+    if (auto synced = _written.commit(); !synced) {
         eng::log::warn(synced.error);
         fail(Failure::Write, _current.savePath + "文件写入失败");
         return;
     }
-    _written.clear();
     _running = false;
     if (_member.onEnd) _member.onEnd();
 }

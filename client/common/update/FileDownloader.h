@@ -3,17 +3,19 @@
 // the previous file was checked against its MD5 and written (to a temporary name, then
 // renamed). A file that fails, does not match or cannot be written stops the run at that file
 // and reports it; the owner then gives up or calls retry() (the repair asks for the same file
-// again). Durability is batched: every file of the run is flushed to disk once, after the last
-// one, before the end is reported, so the owner's record of the run (the local manifest copy,
-// the installed pack list) is written only over files that are really there.
+// again). Durability is batched: the disk writes of the run's files start beside the download,
+// all of them are flushed once after the last file, and only then is the end reported, so the
+// owner's record of the run (the local manifest copy, the installed pack list) is written only
+// over files that really are on the disk.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "client/common/update/DownloadQueue.h"
+#include "engine/platform/FileSyncBatch.h"
 #include "engine/platform/HttpClient.h"
 
 class FileDownloader : public std::enable_shared_from_this<FileDownloader> {
@@ -65,7 +67,8 @@ private:
     Member _member;
     DownloadQueue _updateList;
     DownloadEntry _current;
-    std::vector<std::string> _written;  // flushed to disk together at the end
+    std::unordered_set<std::string> _plainFolders;  // looked at once per run
+    eng::FileSyncBatch _written;                    // durable before the end is reported
     bool _inFlight = false;
     bool _running = false;
     bool _stopped = false;

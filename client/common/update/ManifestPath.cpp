@@ -49,22 +49,32 @@ std::optional<std::string> ManifestPath::targetInside(const std::string& root, s
 }
 
 std::optional<std::string> ManifestPath::targetBelow(const std::string& base, std::string_view path) {
+    std::unordered_set<std::string> none;
+    return targetBelow(base, path, none);
+}
+
+std::optional<std::string> ManifestPath::targetBelow(const std::string& base, std::string_view path,
+                                                     std::unordered_set<std::string>& plainFolders) {
     if (base.empty() || !isAcceptable(path)) return std::nullopt;
     // Walk the existing part of the path: while it holds no link, the target is plainly
     // base/path (an acceptable path has no "." or ".."). Only a link needs resolving.
-    std::string walked = base;
+    const std::string plain = base + "/" + std::string(path);
+    const auto segs = segments(path);
     bool linked = false;
-    for (auto seg : segments(path)) {
-        walked += '/';
-        walked += seg;
+    std::size_t end = base.size();
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+        end += 1 + segs[i].size();
+        const bool folder = i + 1 < segs.size();
+        std::string walked = plain.substr(0, end);
+        if (folder && plainFolders.count(walked)) continue;
         struct stat st {};
         if (::lstat(walked.c_str(), &st) != 0) break;  // the rest is yet to be made
         if (S_ISLNK(st.st_mode)) {
             linked = true;
             break;
         }
+        if (folder && S_ISDIR(st.st_mode)) plainFolders.insert(std::move(walked));
     }
-    const std::string plain = base + "/" + std::string(path);
     if (!linked) return plain;
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::path(plain), ec);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class ManifestPath {
@@ -19,6 +20,10 @@ public:
     // below it (a path without links on its way costs one look per existing part).
     static std::optional<std::string> canonicalRoot(const std::string& root);
     static std::optional<std::string> targetBelow(const std::string& canonicalRoot, std::string_view path);
+    // The same for the files of one run: folders found plain (a folder, not a link) are kept in
+    // `plainFolders` and not looked at again; the run itself makes nothing but files and folders.
+    static std::optional<std::string> targetBelow(const std::string& canonicalRoot, std::string_view path,
+                                                  std::unordered_set<std::string>& plainFolders);
 
     // Whether the path lies in the pack folder: its segments begin with kind, then the pack,
     // and a file below it. Files straight under "src/" or "res/" belong to no pack.

@@ -82,20 +82,19 @@ TEST_F(FileUtilsTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(tmp / "a/b/c"), std::vector<std::string>{"data.bin"});
 }
 
-TEST_F(FileUtilsTest, DeferredWritesReplaceWholeAndAreMadeDurableInOneBatch) {
-    using D = FileUtils::Durability;
-    const std::string a = tmp / "batch/x/a.bin", b = tmp / "batch/y/b.bin";
-    ASSERT_TRUE(FileUtils::writeFile(a, "old and longer", 0644, D::Deferred));
-    ASSERT_TRUE(FileUtils::writeFile(a, "new", 0644, D::Deferred));
-    ASSERT_TRUE(FileUtils::writeFile(b, "other", 0600, D::Deferred));
-    EXPECT_EQ(slurp(a), "new");
-    EXPECT_EQ(namesIn(tmp / "batch"), (std::vector<std::string>{"x/a.bin", "y/b.bin"}));
-    EXPECT_EQ(FileUtils::attributes(b).size, 5u);
-    EXPECT_TRUE(FileUtils::syncFiles({a, b}));
-    EXPECT_TRUE(FileUtils::syncFiles({}));
-    auto missing = FileUtils::syncFiles({a, tmp / "batch/gone.bin"});
-    EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("gone.bin"), std::string::npos);
+TEST_F(FileUtilsTest, NewAndReplacedFilesGetExactlyTheirModeWhateverTheUmask) {
+    const mode_t saved = ::umask(077);
+    put(tmp / "modes/new.txt", "a");
+    put(tmp / "modes/new.txt", "replaced");
+    const bool secret = FileUtils::writeFile(tmp / "modes/secret.txt", "s", 0600).ok;
+    ::umask(saved);
+    ASSERT_TRUE(secret);
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp / "modes/new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::stat((tmp / "modes/secret.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(namesIn(tmp / "modes"), (std::vector<std::string>{"new.txt", "secret.txt"}));
 }
 
 TEST_F(FileUtilsTest, WriteUnderAFolderThatCannotBeMadeFails) {
@@ -108,7 +107,8 @@ TEST_F(FileUtilsTest, WriteUnderAFolderThatCannotBeMadeFails) {
 }
 
 TEST_F(FileUtilsTest, WriteToAFullDiskFailsAndKeepsTheOldFile) {
-    // A file-size limit makes the disk "full" for this process: writes stop with EFBIG.
+    // A file-size limit makes the disk "full" for this process: writes stop with EFBIG. Neither
+    // a replaced file nor a new one may leave a trace.
     std::string target = tmp / "full/data.txt";
     put(target, "old");
     struct rlimit saved {};
@@ -117,10 +117,12 @@ TEST_F(FileUtilsTest, WriteToAFullDiskFailsAndKeepsTheOldFile) {
     struct rlimit small = saved;
     small.rlim_cur = 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto r = FileUtils::writeFile(target, std::string(64 * 1024, 'x'));
+    auto replaced = FileUtils::writeFile(target, std::string(64 * 1024, 'x'));
+    auto fresh = FileUtils::writeFile(tmp / "full/new.txt", std::string(64 * 1024, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(replaced.ok);
+    EXPECT_FALSE(fresh.ok);
     EXPECT_EQ(slurp(target), "old");
     EXPECT_EQ(namesIn(tmp / "full"), std::vector<std::string>{"data.txt"});
 }
@@ -184,6 +186,12 @@ TEST_F(FileUtilsTest, AttributesAndNames) {
     EXPECT_EQ(FileUtils::dirname("a/b.txt"), "a");
     EXPECT_EQ(FileUtils::dirname("abc"), "");
     EXPECT_TRUE(FileUtils::makeFolders(""));
+    std::vector<std::string> made;
+    ASSERT_TRUE(FileUtils::makeFolders(tmp / "m/n/o", &made));
+    EXPECT_EQ(made, (std::vector<std::string>{tmp / "m", tmp / "m/n", tmp / "m/n/o"}));
+    made.clear();
+    ASSERT_TRUE(FileUtils::makeFolders(tmp / "m/n/p/", &made));
+    EXPECT_EQ(made, std::vector<std::string>{tmp / "m/n/p"});  // only what was missing
 
     // Real paths are read as they are, never through the search paths.
     EXPECT_EQ(FileUtils::readFile(tmp / "f.txt").value_or(""), "12345");
