@@ -61,8 +61,14 @@ std::optional<std::string> ManifestPath::targetBelow(const std::string& base, st
     const std::string plain = base + "/" + std::string(path);
     const auto segs = segments(path);
     bool linked = false;
-    std::size_t end = base.size();
-    for (std::size_t i = 0; i < segs.size(); ++i) {
+    std::size_t first = 0, end = base.size();
+    // A folder is only kept once every folder above it was found plain: past a kept parent,
+    // only the file itself is left to look at.
+    if (const auto slash = plain.rfind('/'); segs.size() > 1 && plainFolders.count(plain.substr(0, slash))) {
+        first = segs.size() - 1;
+        end = slash;
+    }
+    for (std::size_t i = first; i < segs.size(); ++i) {
         end += 1 + segs[i].size();
         const bool folder = i + 1 < segs.size();
         std::string walked = plain.substr(0, end);

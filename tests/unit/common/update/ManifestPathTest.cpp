@@ -62,6 +62,34 @@ TEST(ManifestPath, TargetStaysInsideTheWritableFolder) {
     fs::remove_all(root);
 }
 
+TEST(ManifestPath, FoldersRememberedForARunAreOnlyPlainOnes) {
+    const fs::path root = fs::temp_directory_path() / ("manifestpath_run_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "w" / "res" / "hall");
+    fs::create_directories(root / "outside");
+    fs::create_directory_symlink(root / "outside", root / "w" / "res" / "evil");
+    const std::string base = (root / "w").string();
+    std::unordered_set<std::string> plain;
+    // In run order; each answer must be the one of a fresh look.
+    const std::pair<std::string, bool> cases[] = {
+        {"res/hall/a.png", true},      {"res/hall/b.png", true},       // below a remembered folder
+        {"res/evil/x.png", false},                                     // a link is looked at again, never remembered
+        {"res/evil/y.png", false},     {"res/later/sub/c.png", true},  // not made yet: nothing remembered
+        {"res/later/sub/d.png", true},
+    };
+    for (const auto& [path, inside] : cases) {
+        auto t = ManifestPath::targetBelow(base, path, plain);
+        EXPECT_EQ(t.has_value(), inside) << path;
+        if (inside && t) { EXPECT_EQ(*t, base + "/" + path); }
+        EXPECT_EQ(t, ManifestPath::targetBelow(base, path)) << path;
+        if (path == "res/later/sub/c.png") fs::create_directories(root / "w" / "res" / "later" / "sub");
+    }
+    EXPECT_TRUE(plain.count(base + "/res/hall"));
+    EXPECT_TRUE(plain.count(base + "/res/later/sub"));
+    EXPECT_FALSE(plain.count(base + "/res/evil"));
+    fs::remove_all(root);
+}
+
 TEST(ManifestPath, PackTestIsOnSegments) {
     EXPECT_TRUE(ManifestPath::belongsToPack("src", "src/hall/HallScene.dat", "hall"));
     EXPECT_TRUE(ManifestPath::belongsToPack("res", "res/hall/image/a.png", "hall"));
