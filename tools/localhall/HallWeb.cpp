@@ -25,7 +25,18 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared) {
+// A reply that depends on the query: "<name>@<key>=<value>.json" wins over "<name>.json" when
+// the request has that key with that value (a profile by player id, a search by id).
+std::string HallWeb::replyFor(const std::string& name, const httplib::Request& req) const {
+    for (const auto& [key, value] : req.params) {
+        if (!isName(key) || !isName(value)) continue;
+        std::string body = _shared.readData("hall/replies/" + name + "@" + key + "=" + value + ".json");
+        if (!body.empty()) return body;
+    }
+    return _shared.readData("hall/replies/" + name + ".json");
+}
+
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared), _lobby(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -42,13 +53,29 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _re
             json(res, *stateful);
             return;
         }
-        const std::string body = _shared.readData("hall/replies/" + name + ".json");
+        if (auto filled = _lobby.reply(name)) {
+            json(res, *filled);
+            return;
+        }
+        const std::string body = replyFor(name, req);
         if (body.empty()) {
             res.status = 404;
             json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
             return;
         }
         res.set_content(body, "application/json");
+    });
+    _server.Get(R"(/hallimg/([A-Za-z0-9_-]+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1].str();
+        _shared.record("web", req.path, queryOf(req));
+        if (replyInMode("hallimg", res)) return;
+        std::string png = _lobby.picture(name);
+        if (png.empty()) {
+            res.status = 404;
+            res.set_content("no picture " + name, "text/plain");
+            return;
+        }
+        res.set_content(png, "image/png");
     });
     _server.Get(R"(/__localhall/(\w+)(/\w+)?)",
                 [this](const httplib::Request& req, httplib::Response& res) { control(req, res); });

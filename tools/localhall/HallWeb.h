@@ -1,12 +1,14 @@
 #pragma once
 // The hall's web server: the host probe and the login ("/mirelan/i/appinterface/user-login"),
 // the domain test ("/mirelan/i/appinterface/test"), and every other endpoint under
-// "/mirelan/i/appinterface/<name>" from data/hall/replies/<name>.json. The control endpoints
+// "/mirelan/i/appinterface/<name>" from data/hall/replies/<name>.json, and the lobby's banner
+// pictures under "/hallimg/" (HallLobby). The control endpoints
 // under "/__localhall/" switch reply and fault modes for tests.
 #include <httplib.h>
 
 #include <thread>
 
+#include "HallLobby.h"
 #include "HallRewards.h"
 #include "Shared.h"
 
@@ -25,12 +27,14 @@ public:
 private:
     // Writes the reply of the endpoint in its current mode; false when the mode is "ok".
     bool replyInMode(const std::string& endpoint, httplib::Response& res);
+    std::string replyFor(const std::string& name, const httplib::Request& req) const;
     void login(const httplib::Request& req, httplib::Response& res);
     void control(const httplib::Request& req, httplib::Response& res);
 
     Shared& _shared;
     HallTcp& _tcp;
     HallRewards _rewards;
+    HallLobby _lobby;
     httplib::Server _server;
     std::thread _thread;
 };

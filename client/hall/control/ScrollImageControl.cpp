@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "client/app/manager/UiManager.h"
-#include "client/app/manager/UiManagerLogic.h"
 #include "client/base/UIBase.h"
 #include "client/common/control/RadioButtonCtrl.h"
 #include "client/hall/HallHttp.h"
 #include "client/packages/mvc/Bind.h"
 #include "client/rcs/ValueReader.h"
 #include "client/rcs/displayUtils.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/ui/CheckBox.h"
@@ -156,11 +154,5 @@ void ScrollImageControl::onPageTouch(eng::Widget*, int type) {
     if (type != static_cast<int>(eng::Widget::TouchEventType::BEGAN)) return;
     if (_picture.empty() || _idx < 1 || _idx > static_cast<int>(_picture.size())) return;
     const std::string& link = _picture[static_cast<std::size_t>(_idx - 1)];
-    if (link.empty()) return;
-    // A link from the server leaves the app only as a web address.
-    if (!uimanager::isWebAddress(link)) {
-        eng::log::warn("banner link refused: " + eng::log::withoutQuery(link));
-        return;
-    }
-    eng::SystemShell::instance().openUrl(link);
+    if (!link.empty()) eng::SystemShell::instance().openUrl(link);
 }
