@@ -9,6 +9,7 @@
 #include "client/cmd/CMD.h"
 #include "client/common/control/RadioButtonCtrl.h"
 #include "client/common/other/ServerMessage.h"
+#include "client/hall/HallHelpers.h"
 #include "client/hall/HallSocket.h"
 #include "client/hall/layer/NoticeLayer.h"
 #include "client/packages/mvc/RegisterView.h"
@@ -102,11 +103,9 @@ void GoldTimesScene::doInitUi(const eng::Value&) {
         }
     }
     std::weak_ptr<GoldTimesScene> weak = std::static_pointer_cast<GoldTimesScene>(shared_from_this());
-    _c.node_game = RadioButtonCtrl::onCreate({std::move(tabs), weak, {}, [weak](eng::Widget* tab, int) {
-                                                  if (auto self = weak.lock())
-                                                      self->onNextGame(static_cast<eng::CheckBox*>(tab));
-                                              }});
-    _c.node_game->onEnter();
+    _c.node_game = hall::radioGroup(std::move(tabs), weak, [weak](eng::Widget* tab) {
+        if (auto self = weak.lock()) self->onNextGame(static_cast<eng::CheckBox*>(tab));
+    });
     _n.node_check = bind<eng::ListView>(bind(_n.node, "Image_left"), "node_check");
     _n.sv_roomlist = bind<eng::ScrollView>(_n.node, "sv_roomlist");
 }
@@ -135,11 +134,9 @@ void GoldTimesScene::onNextGame(eng::CheckBox* tab) {
         if (auto* cb = mvc::bindOptional<eng::CheckBox>(item.get(), "cb", goldrooms::WAY_MODULE))
             _s.cur_wf_node_.push_back(cb);
     std::weak_ptr<GoldTimesScene> weak = std::static_pointer_cast<GoldTimesScene>(shared_from_this());
-    _s.cur_wf_ctrl = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_s.cur_wf_node_), weak, {}, [weak](eng::Widget* box, int) {
-             if (auto self = weak.lock()) self->onNextWf(static_cast<eng::CheckBox*>(box));
-         }});
-    _s.cur_wf_ctrl->onEnter();
+    _s.cur_wf_ctrl = hall::radioGroup(RadioButtonCtrl::numbered(_s.cur_wf_node_), weak, [weak](eng::Widget* box) {
+        if (auto self = weak.lock()) self->onNextWf(static_cast<eng::CheckBox*>(box));
+    });
     _s.cur_wf_ctrl->selectBtn(1);
 
     if (_n.sv_roomlist) _n.sv_roomlist->removeAllChildren();

@@ -13,6 +13,7 @@
 #include "client/common/other/PbSocket.h"
 #include "client/common/other/ServerMessage.h"
 #include "client/config.h"
+#include "client/hall/HallHelpers.h"
 #include "client/hall/HallHttp.h"
 #include "client/hall/HallSocket.h"
 #include "client/packages/mvc/AppBase.h"
@@ -43,22 +44,6 @@ std::string versionText(int bigVision, int smallVision) {
 
 std::string nickShown(std::string_view nick) {
     return Utils::dataUtils::utf8subEx(nick, 1, static_cast<int>(NICK_CHARACTERS));
-}
-
-void applyCounts(UserEntity& user, const eng::Value& counts) {
-    if (!counts.is_array()) return;
-    for (const auto& c : counts) {
-        const auto type = values::asInteger(field(c, "type"));
-        if (!type) continue;
-        const eng::Value& count = field(c, "count");
-        switch (*type) {
-            case gameConfig::propsId::GOLD: user.setGold(count); break;
-            case gameConfig::propsId::ROOM_CARD: user.setRoomCard(count); break;
-            case gameConfig::propsId::SCORE: user.setScore(count); break;
-            case gameConfig::propsId::PRIZE_CARD: user.setPrizeCard(count); break;
-            default: break;
-        }
-    }
 }
 
 int versionPlat() { return eng::Platform::isAndroid() ? 2 : 1; }
@@ -162,8 +147,9 @@ void HallBaseScene::enterScene(std::string_view modulePath, const eng::Value& in
 void HallBaseScene::onCoustomEvt(const Command& cmd, const EventData& data) {
     namespace G = CMD::GATE_SERVER;
     if (cmd == G::RES_NOTIFY_BROAD_PLAT_MARQUEE) onMarquee(data.bytes());
-    else if (cmd == G::RES_NOTIFY_SELF_DATA_CHANGE) applyBalances("ResNotifySelfDataChange", data.bytes(), true);
-    else if (cmd == G::RES_GET_ACCOUNTINFO) applyBalances("ResGetAccountInfo", data.bytes(), false);
+    else if (cmd == G::RES_NOTIFY_SELF_DATA_CHANGE) {
+        if (hall::applySelfDataChange(data.bytes())) setUserInfo();
+    } else if (cmd == G::RES_GET_ACCOUNTINFO) onAccountInfo(data.bytes());
     else if (cmd == CMD::USER_DEFINE::DOWNLOAD_GAME) return;  // the hub opens the download
     else if (cmd == CMD::USER_DEFINE::DOWNLOAD_GAME_FINISH) {
         if (auto id = values::asInteger(data.value())) downGameFinish(*id);
@@ -175,14 +161,14 @@ void HallBaseScene::onCoustomEvt(const Command& cmd, const EventData& data) {
     }
 }
 
-void HallBaseScene::applyBalances(std::string_view messageName, std::string_view body, bool pushed) {
-    auto message = servermessage::decode(messageName, body, "hall scene");
+void HallBaseScene::onAccountInfo(std::string_view body) {
+    auto message = servermessage::decode("ResGetAccountInfo", body, "hall scene");
     if (!message) return;
-    if (!pushed && !values::asBool(field(field(*message, "result"), "success"), false)) {
+    if (!values::asBool(field(field(*message, "result"), "success"), false)) {
         if (auto msg = values::asText(field(field(*message, "result"), "msg"))) UiManager::Instance().showMsgTips(*msg);
         return;
     }
-    hallbase::applyCounts(*DataManager::Instance().getMySelf(), field(field(*message, "accountInfo"), "counts"));
+    hall::applyPropCounts(*DataManager::Instance().getMySelf(), field(field(*message, "accountInfo"), "counts"));
     setUserInfo();
 }
 

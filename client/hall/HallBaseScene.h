@@ -19,8 +19,6 @@ class Sprite;
 class Text;
 }  // namespace eng
 
-class UserEntity;
-
 namespace hallbase {
 
 inline constexpr float MARQUEE_X = 568;
@@ -41,9 +39,6 @@ inline constexpr std::string_view SMALL_VERSION_KEY = "smallVersion";
 std::string versionText(int bigVision, int smallVision);
 // The first four characters of the nick (UTF-8 characters, not bytes); a shorter nick whole.
 std::string nickShown(std::string_view nick);
-// Each count whose type is the gold, room-card, score or prize-card id sets that balance;
-// counts of other types are left alone.
-void applyCounts(UserEntity& user, const eng::Value& counts);
 // The what's-new request's plat: 2 on Android, 1 elsewhere.
 int versionPlat();
 // The notice of a what's-new reply, when it is to be shown: status 1, content.version equal to
@@ -125,7 +120,7 @@ protected:
     } _bar;
 
 private:
-    void applyBalances(std::string_view messageName, std::string_view body, bool pushed);
+    void onAccountInfo(std::string_view body);
     void onMarquee(std::string_view body);
     void onScrollMsgReply(const std::string& body);
     void onVersionReply(const std::string& body);

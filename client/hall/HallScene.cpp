@@ -17,10 +17,14 @@
 #include "client/hall/HallSocket.h"
 #include "client/hall/control/ScrollImageControl.h"
 #include "client/hall/layer/GetGoldLayer.h"
+#include "client/hall/layer/GetPrizeLayer.h"
 #include "client/hall/layer/MailListLayer.h"
 #include "client/hall/layer/NoticeLayer.h"
 #include "client/hall/layer/OnlinePrizeLayer.h"
+#include "client/hall/layer/PrizeLayer.h"
+#include "client/hall/layer/ShareLayer.h"
 #include "client/hall/layer/SignLayer.h"
+#include "client/hall/layer/UserInfoLayer.h"
 #include "client/packages/mvc/AppBase.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/Utils.h"
@@ -89,16 +93,23 @@ GameRoute routeOf(std::int64_t gameId) {
 
 namespace {
 
-using Fetch = void (*)(UIBase*, const SendFn&, std::function<void(const eng::Value&)>);
-
-// The pre-fetches of the hall windows this lobby knows by class.
-const std::map<std::string, Fetch>& knownFetches() {
-    static const std::map<std::string, Fetch> table = {
-        {eng::ModuleRegistry::normalise("hall.layer.GetGoldLayer"), &GetGoldLayer::getWindowHttpData},
-        {eng::ModuleRegistry::normalise("hall.layer.NoticeLayer"), &NoticeLayer::getWindowHttpData},
-        {eng::ModuleRegistry::normalise("hall.layer.MailListLayer"), &MailListLayer::getWindowHttpData},
-        {eng::ModuleRegistry::normalise("hall.layer.SignLayer"), &SignLayer::getWindowHttpData},
-        {eng::ModuleRegistry::normalise("hall.layer.OnlinePrizeLayer"), &OnlinePrizeLayer::getWindowHttpData},
+// The pre-fetches of the hall windows the lobby opens with their data.
+const std::map<std::string, UiManager::WindowDataFetch>& knownFetches() {
+    using eng::ModuleRegistry;
+    static const std::map<std::string, UiManager::WindowDataFetch> table = {
+        {ModuleRegistry::normalise("hall.layer.GetGoldLayer"), &GetGoldLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.NoticeLayer"), &NoticeLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.MailListLayer"), &MailListLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.SignLayer"), &SignLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.OnlinePrizeLayer"), &OnlinePrizeLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.ShareLayer"), &hall::ShareLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.PrizeLayer"), &PrizeLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.GetPrizeLayer"), &GetPrizeLayer::getWindowHttpData},
+        {ModuleRegistry::normalise("hall.layer.UserInfoLayer"),
+         [](UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
+             UserInfoLayer::getWindowHttpData(caller, send, std::move(done), nullptr,
+                                              DataManager::Instance().getMySelf()->getUid());
+         }},
     };
     return table;
 }
@@ -350,12 +361,13 @@ void HallScene::prefetchAndOpen(std::string_view modulePath, eng::Value param) {
         param["httpData"] = httpData;
         UiManager::Instance().openWindow(path, param);
     };
-    if (auto it = knownFetches().find(key); it != knownFetches().end()) {
+    // A pre-fetch set on the manager (a test's) wins over the window class's own.
+    const auto& registered = UiManager::Instance().hooks.windowFetches;
+    if (auto it = registered.find(key); it != registered.end() && it->second) {
         it->second(this, getSendFn(), std::move(open));
         return;
     }
-    const auto& registered = UiManager::Instance().hooks.windowFetches;
-    if (auto it = registered.find(key); it != registered.end() && it->second) {
+    if (auto it = knownFetches().find(key); it != knownFetches().end()) {
         it->second(this, getSendFn(), std::move(open));
         return;
     }

@@ -101,8 +101,8 @@ public:
     const std::vector<std::string>& newRank() const { return _NEWRANK; }
 
 private:
-    // Fetches the window's data first (its class's pre-fetch), then opens it with {httpData};
-    // a window whose pre-fetch is not known here opens without it and fetches itself.
+    // Fetches the window's data first (its class's pre-fetch), then opens it with {httpData}
+    // laid over param.
     void prefetchAndOpen(std::string_view modulePath, eng::Value param = eng::Value::object());
     void bindButtons();
     void showRankButton();

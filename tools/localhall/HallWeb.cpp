@@ -25,17 +25,6 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-// A reply that depends on the query: "<name>@<key>=<value>.json" wins over "<name>.json" when
-// the request has that key with that value (a profile by player id, a search by id).
-std::string HallWeb::replyFor(const std::string& name, const httplib::Request& req) const {
-    for (const auto& [key, value] : req.params) {
-        if (!isName(key) || !isName(value)) continue;
-        std::string body = _shared.readData("hall/replies/" + name + "@" + key + "=" + value + ".json");
-        if (!body.empty()) return body;
-    }
-    return _shared.readData("hall/replies/" + name + ".json");
-}
-
 HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared), _lobby(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
@@ -45,26 +34,10 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _re
         _shared.record("web", req.path, queryOf(req));
         if (!replyInMode("test", res)) json(res, {{"content", "localhall"}});
     });
-    _server.Get(std::string(kApi) + "([A-Za-z0-9_-]+)", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1].str();
-        _shared.record("web", req.path, queryOf(req));
-        if (replyInMode(name, res)) return;
-        if (auto stateful = _rewards.reply(name, queryOf(req))) {
-            json(res, *stateful);
-            return;
-        }
-        if (auto filled = _lobby.reply(name)) {
-            json(res, *filled);
-            return;
-        }
-        const std::string body = replyFor(name, req);
-        if (body.empty()) {
-            res.status = 404;
-            json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
-            return;
-        }
-        res.set_content(body, "application/json");
-    });
+    _server.Get(std::string(kApi) + "([A-Za-z0-9_-]+)",
+                [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
+    _server.Post(std::string(kApi) + "([A-Za-z0-9_-]+)",
+                 [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
     _server.Get(R"(/hallimg/([A-Za-z0-9_-]+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1].str();
         _shared.record("web", req.path, queryOf(req));
@@ -114,6 +87,39 @@ bool HallWeb::replyInMode(const std::string& endpoint, httplib::Response& res) {
         res.set_content("unknown reply mode " + mode, "text/plain");
     }
     return true;
+}
+
+void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches[1].str();
+    Json query = queryOf(req);
+    if (req.method == "POST") query["$body"] = req.body;
+    _shared.record("web", req.path, std::move(query));
+    if (replyInMode(name, res)) return;
+    if (auto stateful = _rewards.reply(name, queryOf(req))) {
+        json(res, *stateful);
+        return;
+    }
+    if (auto filled = _lobby.reply(name)) {
+        json(res, *filled);
+        return;
+    }
+    const std::string body = replyFile(name, req);
+    if (body.empty()) {
+        res.status = 404;
+        json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
+        return;
+    }
+    res.set_content(body, "application/json");
+}
+
+std::string HallWeb::replyFile(const std::string& name, const httplib::Request& req) const {
+    // Only plain names and values make file names: a query never reaches outside the folder.
+    for (const auto& [key, value] : req.params) {
+        if (!isName(key) || !isName(value)) continue;
+        std::string body = _shared.readData("hall/replies/" + name + "." + key + "=" + value + ".json");
+        if (!body.empty()) return body;
+    }
+    return _shared.readData("hall/replies/" + name + ".json");
 }
 
 void HallWeb::login(const httplib::Request& req, httplib::Response& res) {

@@ -5,6 +5,7 @@
 #include "client/app/manager/UiManager.h"
 #include "client/base/UIBase.h"
 #include "client/common/control/RadioButtonCtrl.h"
+#include "client/hall/HallHelpers.h"
 #include "client/hall/HallHttp.h"
 #include "client/packages/mvc/Bind.h"
 #include "client/rcs/ValueReader.h"
@@ -61,11 +62,9 @@ void ScrollImageControl::onCreate(eng::Node* node, const eng::Value&) {
     }
     _pageView = mvc::bind<eng::PageView>(node, "pageView_activity", LAYOUT);
     std::weak_ptr<ScrollImageControl> weak = weak_from_this();
-    _ctrl_page = RadioButtonCtrl::onCreate(
-        {RadioButtonCtrl::numbered(_checkBox_), weak, {}, [weak](eng::Widget* dot, int) {
-             if (auto self = weak.lock()) self->onNextPage(static_cast<eng::CheckBox*>(dot));
-         }});
-    _ctrl_page->onEnter();
+    _ctrl_page = hall::radioGroup(RadioButtonCtrl::numbered(_checkBox_), weak, [weak](eng::Widget* dot) {
+        if (auto self = weak.lock()) self->onNextPage(static_cast<eng::CheckBox*>(dot));
+    });
     getScrollImage();
 }
 

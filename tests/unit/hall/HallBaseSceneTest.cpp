@@ -4,7 +4,6 @@
 #include "client/hall/HallBaseScene.h"
 
 #include "HallScenesFixture.h"
-#include "client/app/models/UserEntity.h"
 #include "client/common/node/ScrollMsgNode.h"
 #include "client/config.h"
 #include "client/hall/layer/ShowMsgLayer.h"
@@ -19,23 +18,6 @@ TEST(HallBaseRules, TheNickIsCutToFourCharacters) {
         {"abcdef", "abcd"},           {"a中b文c", "a中b文"},    {"", ""}};
     for (auto [nick, shown] : cases) EXPECT_EQ(hallbase::nickShown(nick), shown) << nick;
     EXPECT_EQ(hallbase::versionText(5, 3061), "V.5.3061");
-}
-
-TEST(HallBaseRules, CountsOfTheFourBalancesOnly) {
-    UserEntity user;
-    user.setGold(1);
-    hallbase::applyCounts(user, eng::Value::array({{{"type", 1001}, {"count", 900}},
-                                                   {{"type", "1002"}, {"count", 7}},
-                                                   {{"type", 1003}, {"count", 30}},
-                                                   {{"type", 1004}, {"count", 4}},
-                                                   {{"type", 1005}, {"count", 99}},
-                                                   {{"count", 5}}}));
-    EXPECT_EQ(user.getGold(), 900);
-    EXPECT_EQ(user.getRoomCard(), 7);
-    EXPECT_EQ(user.getScore(), 30);
-    EXPECT_EQ(user.getPrizeCard(), 4);
-    hallbase::applyCounts(user, eng::Value::array({{{"type", 1007}, {"count", 1}}}));
-    EXPECT_EQ(user.getGold(), 900);
 }
 
 TEST(HallBaseRules, WhatsNewOnlyForThisSmallVersionWhenTheStoredOneIsLower) {

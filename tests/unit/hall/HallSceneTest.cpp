@@ -8,9 +8,9 @@
 #include "client/hall/GoldTimesScene.h"
 #include "client/hall/control/ScrollImageControl.h"
 #include "client/hall/layer/MailListLayer.h"
-#include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Platform.h"
+#include "tests/doubles/FakeNativeBridge.h"
 
 TEST(LobbyRules, TheClipboardRoomIsSixAsciiDigitsAfterTheMark) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
@@ -305,36 +305,49 @@ TEST_F(Lobby, TheRankingButtonAndWindow) {
 
 TEST_F(Lobby, ButtonsOpenTheirWindows) {
     auto lobby = enter();
-    ASSERT_TRUE(answer("getMailList", {{"code", 200}, {"data", eng::Value::array()}}));  // the badge's
     struct Case {
         const char* button;
         const char* module;
         eng::Value info;
     };
-    const Case cases[] = {
+    const Case opened[] = {
         {"btn_record", "game/layer/HallRecordLayer", 1},
         {"btn_tuiguang", "hall.layer.TuiguangLayer", nullptr},
         {"btn_activity", "hall.layer.ScrollImageLayer", {{"bBindPhoneFlag", nullptr}, {"bBindIDCardFlag", nullptr}}},
-        {"btn_share", "hall.layer.ShareLayer", eng::Value::object()},
-        {"btn_oneGetPrize", "hall.layer.GetPrizeLayer", eng::Value::object()},
-        {"btn_bingo", "hall.layer.PrizeLayer", eng::Value::object()},
-        {"btn_head", "hall.layer.UserInfoLayer", {{"userId", "10001"}}},
         {"btn_create_room", "game/layer/CreateRoomLayer", nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : opened) {
         uitest::opened().clear();
         tapNode(*lobby, c.button);
         ASSERT_EQ(openedPaths(), std::vector<std::string>{c.module}) << c.button;
         EXPECT_EQ(uitest::opened()[0].info, c.info) << c.button;
     }
 
-    // A window of this reach: its data first, then the window with it.
+    // The windows opened with their data: each class's pre-fetch first (stood in for here).
+    const std::pair<const char*, const char*> fetched[] = {{"btn_getGold", "hall.layer.GetGoldLayer"},
+                                                           {"btn_notice", "hall.layer.NoticeLayer"},
+                                                           {"btn_share", "hall.layer.ShareLayer"},
+                                                           {"btn_sign", "hall.layer.SignLayer"},
+                                                           {"btn_bingo", "hall.layer.PrizeLayer"},
+                                                           {"btn_oneGetPrize", "hall.layer.GetPrizeLayer"},
+                                                           {"btn_onlinePirze", "hall.layer.OnlinePrizeLayer"},
+                                                           {"btn_head", "hall.layer.UserInfoLayer"},
+                                                           {"btn_email", "hall.layer.MailListLayer"}};
+    for (const auto& [button, module] : fetched)
+        UiManager::Instance().registerWindowDataFetch(
+            module, [module = std::string(module)](UIBase* caller, const SendFn&, auto done) {
+                if (caller) done(eng::Value{{"for", module}});
+            });
     tapNode(*lobby, "btn_more");
     EXPECT_TRUE(node(*lobby, "node_more")->isVisible());
-    tapNode(*lobby, "btn_email");
-    ASSERT_TRUE(answer("getMailList", {{"code", 200}, {"data", eng::Value::array()}}));
-    EXPECT_NE(onScene<MailListLayer>(), nullptr);
-    onScene<MailListLayer>()->removeFromParent();
+    for (const auto& [button, module] : fetched) {
+        uitest::opened().clear();
+        tapNode(*lobby, button);
+        ASSERT_EQ(openedPaths(), std::vector<std::string>{module}) << button;
+        eng::Value info = {{"httpData", {{"for", module}}}};
+        if (std::string(button) == "btn_head") info["userId"] = "10001";
+        EXPECT_EQ(uitest::opened()[0].info, info) << button;
+    }
     tapNode(*lobby, "btn_close");
     EXPECT_FALSE(node(*lobby, "node_more")->isVisible());
 
@@ -351,6 +364,9 @@ TEST_F(Lobby, ButtonsOpenTheirWindows) {
         lastOpened("hall.layer.ScrollImageLayer")->info,
         (eng::Value{
             {"default_page", 2}, {"default_gonggao", 1}, {"bBindPhoneFlag", nullptr}, {"bBindIDCardFlag", nullptr}}));
+    uitest::opened().clear();
+    Utils::utils::sendCustomEvt(CMD::USER_DEFINE::GET_GOLD_WAY_OPEN_TURN);
+    EXPECT_EQ(openedPaths(), std::vector<std::string>{"hall.layer.PrizeLayer"});
 }
 
 TEST_F(Lobby, GamesGoToTheirRoomsAndTheGoldButtonLeavesAfterTheExitAnimation) {

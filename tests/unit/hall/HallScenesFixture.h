@@ -15,13 +15,15 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "tests/support/RegistrySnapshot.h"
 #include "tests/support/UiTestFixture.h"
 
 namespace hallscenes {
 
 inline constexpr const char* API = "http://hall.test:8080/mirelan/i/appinterface/";
 
-// Windows of later issues and the packs' layers the hall scenes open: they record their opening.
+// The windows and the packs' layers the hall scenes open: stand-ins that record their opening
+// (the real ones come back when the test ends).
 inline const std::vector<std::string>& recordedModules() {
     static const std::vector<std::string> paths = {
         "hall.layer.ScrollImageLayer", "hall/layer/NewRankLayer",    "hall.layer.FirstShoppingLayer",
@@ -29,13 +31,15 @@ inline const std::vector<std::string>& recordedModules() {
         "hall.layer.GetPrizeLayer",    "hall.layer.TuiguangLayer",   "hall/layer/BRRoomLayer",
         "game/layer/HallRecordLayer",  "game/layer/CreateRoomLayer", "dds.layer.WaitLayer",
         "tessaly/layer/WaitLayer",     "wzq/layer/WzqWaitLayer",     "common/layer/WebViewLayer",
-        "hall/layer/ShopLayer"};
+        "hall/layer/ShopLayer",        "hall.layer.GetGoldLayer",    "hall.layer.SignLayer",
+        "hall.layer.OnlinePrizeLayer", "hall.layer.MailListLayer",   "hall.layer.NoticeLayer"};
     return paths;
 }
 
 class Fixture : public hallfix::Fixture {
 protected:
     void SetUp() override {
+        registry = std::make_unique<testsupport::RegistrySnapshot>();
         hallfix::Fixture::SetUp();
         auto& config = gameConfig::reloadGameConfig(eng::Value::object());
         config.formatStrIp("hall.test:8080");
@@ -52,6 +56,10 @@ protected:
         HallSocket::Instance().init("10.0.0.1", 7000, 0, 0);
         step(0.25);  // the desktop build's socket timer starts 0.2 s after the connect call
         pipe().sent.clear();
+    }
+    void TearDown() override {
+        hallfix::Fixture::TearDown();
+        registry.reset();
     }
 
     // A hall scene of class T built as the hub builds it, put on the running scene.
@@ -137,6 +145,7 @@ protected:
     }
 
     AppBase app;
+    std::unique_ptr<testsupport::RegistrySnapshot> registry;
 };
 
 }  // namespace hallscenes

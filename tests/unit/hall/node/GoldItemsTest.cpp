@@ -7,6 +7,7 @@
 #include "client/hall/node/GoldTimesItemNode.h"
 #include "client/hall/node/GoldWfItemNode.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/RegistrySnapshot.h"
 #include "tests/support/UiTestFixture.h"
 #include "tests/unit/hall/layer/RewardsFixture.h"
 
@@ -83,6 +84,7 @@ class GoldItems : public rewardstest::Fixture {
 protected:
     void SetUp() override {
         rewardstest::Fixture::SetUp();
+        registry = std::make_unique<testsupport::RegistrySnapshot>();
         for (const char* path : {"yaodiren/layer/WaitLayer", "hall/layer/ShopLayer"}) uitest::registerRecording(path);
         uitest::opened().clear();
     }
@@ -100,7 +102,13 @@ protected:
         auto* s = dynamic_cast<eng::Sprite*>(child(v, path));
         return s && s->getTexture() ? s->getTexture()->getPath() : std::string();
     }
+    void TearDown() override {
+        views.clear();
+        registry.reset();
+        rewardstest::Fixture::TearDown();
+    }
     std::vector<std::shared_ptr<eng::Node>> views;
+    std::unique_ptr<testsupport::RegistrySnapshot> registry;
 };
 
 }  // namespace
