@@ -123,6 +123,8 @@ TEST_F(GoldRooms, EveryZoneDetailFillsTheGridInRowsOfFour) {
     zoneDetail(levels(2));
     ASSERT_EQ(cards().size(), 2u);
     EXPECT_EQ(cards()[0]->_info["gameId"], 8847);
+    // One row in a grid taller than it: still the top row.
+    EXPECT_FLOAT_EQ(cards()[0]->getPositionY(), rooms->roomList()->getContentSize().height - 80);
     zoneDetail({{"gameId", 8851}});
     EXPECT_TRUE(cards().empty());
 }
