@@ -35,13 +35,6 @@ protected:
         step(0.1);
         ASSERT_EQ(onScene<SetLayer>(), nullptr);
     }
-    std::string lastToast() {
-        std::string text;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                text = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
-        return text;
-    }
 };
 
 TEST_F(Settings, VolumeTexts) {
@@ -59,14 +52,13 @@ TEST_F(Settings, VolumesFollowTheSlidersAndAreStoredOnClose) {
     EXPECT_NEAR(dynamic_cast<eng::Slider*>(child(s, "slider_music"))->getPercent(), 30, 0.01);
     EXPECT_NEAR(dynamic_cast<eng::Slider*>(child(s, "slider_effect"))->getPercent(), 80, 0.01);
     slideTo(s, "slider_music", 40);
-    EXPECT_NEAR(audio.musicVolume(), 0.4, 0.011);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.4f);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.8f);
     closeIt(s);
     auto& store = eng::UserDefault::instance();
-    std::string music = store.getStringForKey("musicValue");
-    EXPECT_TRUE(music == "0.4" || music == "0.39" || music == "0.41") << music;
+    EXPECT_EQ(store.getStringForKey("musicValue"), "0.4");
     EXPECT_EQ(store.getStringForKey("soundValue"), "0.8");
-    EXPECT_NEAR(SoundManager::readVolume(music, 0), audio.musicVolume(), 1e-6);
+    EXPECT_FLOAT_EQ(SoundManager::readVolume(store.getStringForKey("musicValue"), 0), audio.musicVolume());
 }
 
 TEST_F(Settings, TheInvitationBoxIsStoredAndShownAgain) {
@@ -128,6 +120,7 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
     ASSERT_TRUE(eng::FileUtils::writeFile(
         tmp + "/writable/" + LocalManifest::relativePath(config::settings().serverFileExtension), manifest));
     int repairs = 0;
+    auto real = eng::ModuleRegistry::instance().find("common/layer/RepairLayer");
     eng::ModuleRegistry::instance().registerModule("common/layer/RepairLayer",
                                                    [&](const std::any&, const std::string&, const eng::Value& info) {
                                                        ++repairs;
@@ -141,7 +134,9 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
     EXPECT_EQ(dynamic_cast<eng::Text*>(alert->_panel_content->getChildByName("txt_msg"))->getString(),
               "是否开始修复游戏？文件大小3.20MB");
     tap(alert->_panel_content->getChildByName("btn_yes"));
-    eng::ModuleRegistry::instance().unregisterModule("common/layer/RepairLayer");
+    if (real.found()) eng::ModuleRegistry::instance().registerModule("common/layer/RepairLayer", real.factory);
+    else eng::ModuleRegistry::instance().unregisterModule("common/layer/RepairLayer");
+    // The yes sends the event; the hub opens the repair window on it.
     EXPECT_EQ(sentNames(), std::vector<std::string>{"GAME_REPAIR"});
     EXPECT_EQ(repairs, 1);
 }
