@@ -23,6 +23,19 @@ bool readStringList(const eng::Value& v, std::vector<std::string>& out) {
     out = std::move(list);
     return true;
 }
+
+// A text of exactly `length` characters, each accepted by `allowed`.
+bool readFixedText(const eng::Value& v, std::size_t length, bool (*allowed)(char), std::string& out) {
+    if (!v.is_string()) return false;
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.size() != length) return false;
+    for (char c : text)
+        if (!allowed(c)) return false;
+    out = text;
+    return true;
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 }  // namespace
 
 int gameSmallVision() { return g_smallVision; }
@@ -56,6 +69,8 @@ SettingsResult settingsFromValue(const eng::Value& v) {
             s.httpConnectTimeoutMs = val.get<int>();
         else if (key == "httpTotalTimeoutMs" && val.is_number_integer() && val.get<int>() > 0)
             s.httpTotalTimeoutMs = val.get<int>();
+        else if (key == "XL_APPID") ok = readFixedText(val, 16, isLetterOrDigit, s.xlAppId);
+        else if (key == "testPassword") ok = readFixedText(val, 6, isDigit, s.testPassword);
         else if (key == "serverFileExtension" || key == "platform" || key == "httpConnectTimeoutMs" ||
                  key == "httpTotalTimeoutMs")
             ok = false;

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "HallPhone.h"
 #include "HallRewards.h"
 #include "Shared.h"
 
@@ -31,6 +32,7 @@ private:
     Shared& _shared;
     HallTcp& _tcp;
     HallRewards _rewards;
+    HallPhone _phone;
     httplib::Server _server;
     std::thread _thread;
 };

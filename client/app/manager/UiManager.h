@@ -64,6 +64,15 @@ public:
                                           std::function<void()> cover) = 0;
 };
 
+// What the phone-number window takes besides its parameter: `okFunc` (with the number and the
+// password where its type hands them on, else empty texts) and `closeFunc`.
+class PhoneCallbackTarget {
+public:
+    using OkFunc = std::function<void(const std::string& phone, const std::string& password)>;
+    virtual ~PhoneCallbackTarget() = default;
+    virtual void setPhoneCallbacks(OkFunc okFunc, std::function<void()> closeFunc) = 0;
+};
+
 // The play-again window of a game pack answers showAgreeList.
 class GameAgainTarget {
 public:
