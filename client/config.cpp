@@ -1,5 +1,8 @@
 #include "client/config.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +27,12 @@ bool readStringList(const eng::Value& v, std::vector<std::string>& out) {
     return true;
 }
 
+bool readPositiveInt(const eng::Value& v, int& out) {
+    if (!v.is_number_integer() || v.get<std::int64_t>() <= 0 || v.get<std::int64_t>() > INT32_MAX) return false;
+    out = v.get<int>();
+    return true;
+}
+
 // A text of exactly `length` characters, each accepted by `allowed`.
 bool readFixedText(const eng::Value& v, std::size_t length, bool (*allowed)(char), std::string& out) {
     if (!v.is_string()) return false;
@@ -36,6 +45,14 @@ bool readFixedText(const eng::Value& v, std::size_t length, bool (*allowed)(char
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What a value read from the file is, for the message that says what it should have been.
+std::string described(const eng::Value& v) {
+    if (v.is_string()) return "the text " + v.dump();
+    if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
+    if (v.is_array()) return "a list";
+    return "a record";
+}
 }  // namespace
 
 int gameSmallVision() { return g_smallVision; }
@@ -57,34 +74,44 @@ SettingsResult settingsFromValue(const eng::Value& v) {
         flat.erase("settings");
         for (auto it = nested->begin(); it != nested->end(); ++it) flat[it.key()] = it.value();
     }
+    // Every bad key is reported, so one edit of the file mends them all.
+    std::vector<std::string> problems;
     for (auto it = flat.begin(); it != flat.end(); ++it) {
         const std::string& key = it.key();
         const eng::Value& val = it.value();
-        bool ok = true;
-        if (key == "ossDomainNames") ok = readStringList(val, s.ossDomainNames);
-        else if (key == "gameDomainNames") ok = readStringList(val, s.gameDomainNames);
-        else if (key == "serverFileExtension" && val.is_string()) s.serverFileExtension = val.get<std::string>();
-        else if (key == "platform" && val.is_string()) s.platform = val.get<std::string>();
-        else if (key == "httpConnectTimeoutMs" && val.is_number_integer() && val.get<int>() > 0)
-            s.httpConnectTimeoutMs = val.get<int>();
-        else if (key == "httpTotalTimeoutMs" && val.is_number_integer() && val.get<int>() > 0)
-            s.httpTotalTimeoutMs = val.get<int>();
-        else if (key == "XL_APPID") ok = readFixedText(val, 16, isLetterOrDigit, s.xlAppId);
-        else if (key == "testPassword") ok = readFixedText(val, 6, isDigit, s.testPassword);
-        else if (key == "serverFileExtension" || key == "platform" || key == "httpConnectTimeoutMs" ||
-                 key == "httpTotalTimeoutMs")
-            ok = false;
-        else s.extra[key] = val;
-        if (!ok) {
-            r.error = "settings: bad value for \"" + key + "\"";
-            return r;
+        const char* expected = nullptr;
+        if (key == "ossDomainNames" || key == "gameDomainNames") {
+            if (!readStringList(val, key == "ossDomainNames" ? s.ossDomainNames : s.gameDomainNames))
+                expected = "a list of texts";
+        } else if (key == "serverFileExtension" || key == "platform") {
+            if (val.is_string()) (key == "platform" ? s.platform : s.serverFileExtension) = val.get<std::string>();
+            else expected = "a text";
+        } else if (key == "httpConnectTimeoutMs" || key == "httpTotalTimeoutMs") {
+            if (!readPositiveInt(val, key == "httpConnectTimeoutMs" ? s.httpConnectTimeoutMs : s.httpTotalTimeoutMs))
+                expected = "a whole number of milliseconds above 0";
+        } else if (key == "XL_APPID") {
+            if (!readFixedText(val, 16, isLetterOrDigit, s.xlAppId)) expected = "16 letters and digits";
+        } else if (key == "testPassword") {
+            // A password is not repeated in the message.
+            if (!readFixedText(val, 6, isDigit, s.testPassword)) {
+                problems.push_back("settings: \"testPassword\" must be six digits");
+                continue;
+            }
+        } else {
+            s.extra[key] = val;
         }
+        if (expected) problems.push_back("settings: \"" + key + "\" must be " + expected + ", not " + described(val));
     }
-    if (!eng::Platform::parse(s.platform)) { r.error = "settings: unknown platform \"" + s.platform + "\""; }
+    if (!eng::Platform::parse(s.platform))
+        problems.push_back("settings: \"platform\" must be one of desktop, android, iphone, ipad, mac, not \"" +
+                           s.platform + "\"");
+    for (const auto& p : problems) r.error += (r.error.empty() ? "" : "\n") + p;
     return r;
 }
 
 SettingsResult loadSettingsFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {Settings{}, "settings: " + path + " is a folder, not a file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {Settings{}, "settings: cannot read " + path};
     std::stringstream ss;
@@ -92,7 +119,17 @@ SettingsResult loadSettingsFile(const std::string& path) {
     auto v = eng::Value::parse(ss.str(), nullptr, false);
     if (v.is_discarded()) return {Settings{}, "settings: " + path + " is not JSON"};
     auto r = settingsFromValue(v);
-    if (!r.error.empty()) r.error += " in " + path;
+    // Each line names the file: "settings: <path>: <problem>".
+    std::string named;
+    const std::string prefix = "settings: ";
+    for (std::size_t at = 0; at < r.error.size();) {
+        std::size_t end = std::min(r.error.find('\n', at), r.error.size());
+        std::string line = r.error.substr(at, end - at);
+        if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
+        named += (named.empty() ? "" : "\n") + prefix + path + ": " + line;
+        at = end + 1;
+    }
+    r.error = named;
     return r;
 }
 

@@ -63,7 +63,7 @@ void setSettings(Settings s);
 
 struct SettingsResult {
     Settings settings;
-    std::string error;  // empty when the file was read
+    std::string error;  // empty when the file was read; else every problem, one a line
 };
 // Reads a JSON settings file over the defaults; unknown keys go to `extra`.
 SettingsResult loadSettingsFile(const std::string& path);

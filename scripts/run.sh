@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the client and runs it against the local stand-ins: in a window when there is
+# Builds the client, the stand-ins and the package in the one build tree (build/ci, shared
+# with scripts/test.sh) and runs the client against the stand-ins: in a window when there is
 # a display, headless otherwise (walking the main road by script and saving screenshots).
+# Arguments are passed on to the client.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 bash scripts/setup.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev
-BUILD=build/dev
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(hall_jobs)" --target hallclient localhall
+BUILD=build/ci
 DATA=${HALL_DATA_DIR:-$BUILD/run-data}
 mkdir -p "$DATA"
 rm -f "$DATA/localhall.json"
@@ -18,9 +21,11 @@ for _ in $(seq 100); do [ -s "$DATA/localhall.json" ] && break; sleep 0.1; done
 [ -s "$DATA/localhall.json" ] || { echo "run: the stand-ins did not start" >&2; exit 1; }
 
 # The ports file carries the client settings that point at the stand-ins.
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: the client opens a window; close it or press Ctrl-C to quit"
   "$BUILD/bin/hallclient" --data "$DATA" --settings "$DATA/localhall.json" "$@"
 else
+  echo "run: no display, so the client runs headless and walks scripts/main-road.script"
   "$BUILD/bin/hallclient" --data "$DATA" --settings "$DATA/localhall.json" --headless \
     --script scripts/main-road.script --shots "$DATA/shots" "$@"
   echo "run: screenshots in $DATA/shots"

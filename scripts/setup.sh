@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the run need; only what is missing.
+#   bash scripts/setup.sh [--sanitize]   --sanitize adds clang and its sanitizer and libFuzzer
+#                                        runtimes, for scripts/test.sh --sanitize
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   fonts-droid-fallback fonts-dejavu-core
   curl xvfb xauth
 )
+if [ "${1:-}" = "--sanitize" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,7 +1,9 @@
 // The desktop build's process entry: settings, folders, renderer, audio and HTTP, then the
 // entry's protected start and the main loop (optionally walking a script).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,7 +45,21 @@ struct Args {
 
 const char* kUsage =
     "usage: hallclient [--data DIR] [--settings FILE] [--package DIR] [--headless]\n"
-    "                  [--script FILE] [--shots DIR] [--max-seconds N]\n";
+    "                  [--script FILE] [--shots DIR] [--max-seconds N] [--help]\n";
+
+const char* kHelp =
+    "  --data DIR         the writable folder (default ~/.local/share/hallclient)\n"
+    "  --settings FILE    a JSON file laid over the build's settings (hosts, platform, ...)\n"
+    "  --package DIR      the installed package (default: the build's package/ folder)\n"
+    "  --headless         draw offscreen, without a window (also when there is no display)\n"
+    "  --script FILE      walk the steps of FILE with the scripted driver\n"
+    "  --shots DIR        where the script's screenshots go (default shots)\n"
+    "  --max-seconds N    end the run after N seconds\n"
+    "Close the window or press Ctrl-C to quit.\n";
+
+namespace fs = std::filesystem;
+
+enum class Parsed { Run, Help, Error };
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hallclient";
@@ -51,7 +67,7 @@ std::string defaultDataDir() {
     return "hallclient-data";
 }
 
-bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
+Parsed parseArgs(int argc, char** argv, Args& a, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
         auto value = [&](std::string& out) {
@@ -62,37 +78,72 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
             out = argv[++i];
             return true;
         };
+        if (k == "--help" || k == "-h") return Parsed::Help;
         if (k == "--headless") a.headless = true;
         else if (k == "--data") {
-            if (!value(a.data)) return false;
+            if (!value(a.data)) return Parsed::Error;
         } else if (k == "--settings") {
-            if (!value(a.settings)) return false;
+            if (!value(a.settings)) return Parsed::Error;
         } else if (k == "--package") {
-            if (!value(a.package)) return false;
+            if (!value(a.package)) return Parsed::Error;
         } else if (k == "--script") {
-            if (!value(a.script)) return false;
+            if (!value(a.script)) return Parsed::Error;
         } else if (k == "--shots") {
-            if (!value(a.shots)) return false;
+            if (!value(a.shots)) return Parsed::Error;
         } else if (k == "--max-seconds") {
             std::string v;
-            if (!value(v)) return false;
+            if (!value(v)) return Parsed::Error;
             char* end = nullptr;
             a.maxSeconds = std::strtod(v.c_str(), &end);
-            if (!end || *end || a.maxSeconds <= 0) {
-                error = "--max-seconds needs a positive number";
-                return false;
+            // nan and inf read as numbers, but a run bounded by them never ends.
+            if (v.empty() || !end || *end || !std::isfinite(a.maxSeconds) || a.maxSeconds <= 0) {
+                error = "--max-seconds needs a positive number of seconds, not \"" + v + "\"";
+                return Parsed::Error;
             }
         } else {
             error = "unknown option " + k;
-            return false;
+            return Parsed::Error;
         }
     }
     if (a.data.empty()) a.data = defaultDataDir();
+    return Parsed::Run;
+}
+
+// Empty when the folder holds an installed package; otherwise what is wrong with it.
+std::string packageProblem(const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty()) return "the package folder is missing: --package names no folder";
+    if (!fs::is_directory(folder, ec)) return "the package folder " + folder + " is missing";
+    if (!fs::is_directory(fs::path(folder) / "res", ec))
+        return "the package folder " + folder + " is missing its files (no res/ in it)";
+    return {};
+}
+
+// Reads the script file; a folder or an unreadable file is an error, not an empty script.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "--script " + path + " is a folder, not a script file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    if (in) all << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    text = all.str();
     return true;
 }
 
 std::unique_ptr<eng::Renderer> makeRenderer(bool& headless) {
     if (!headless) {
+        if (auto reason = eng::driver::noDisplayReason(); !reason.empty()) {
+            std::fprintf(stderr, "hallclient: no display (%s): running headless\n", reason.c_str());
+            headless = true;
+            return eng::OffscreenRenderer::create();
+        }
         if (auto w = eng::WindowRenderer::create("hallclient")) return w;
         eng::log::warn("no window could be opened: running headless");
         headless = true;
@@ -105,15 +156,21 @@ std::unique_ptr<eng::Renderer> makeRenderer(bool& headless) {
 int main(int argc, char** argv) {
     Args args;
     std::string error;
-    if (!parseArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "hallclient: %s\n%s", error.c_str(), kUsage);
+    switch (parseArgs(argc, argv, args, error)) {
+        case Parsed::Help: std::printf("%s%s", kUsage, kHelp); return 0;
+        case Parsed::Error: std::fprintf(stderr, "hallclient: %s\n%s", error.c_str(), kUsage); return 2;
+        case Parsed::Run: break;
+    }
+    if (auto problem = packageProblem(args.package); !problem.empty()) {
+        std::fprintf(stderr, "hallclient: %s\n", problem.c_str());
         return 2;
     }
 
     if (!args.settings.empty()) {
         auto loaded = config::loadSettingsFile(args.settings);
         if (!loaded.error.empty()) {
-            std::fprintf(stderr, "hallclient: %s\n", loaded.error.c_str());
+            std::istringstream lines(loaded.error);
+            for (std::string line; std::getline(lines, line);) std::fprintf(stderr, "hallclient: %s\n", line.c_str());
             return 2;
         }
         config::setSettings(std::move(loaded.settings));
@@ -123,14 +180,12 @@ int main(int argc, char** argv) {
 
     std::vector<eng::driver::Step> steps;
     if (!args.script.empty()) {
-        std::ifstream in(args.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            std::fprintf(stderr, "hallclient: cannot read script %s\n", args.script.c_str());
+        std::string text;
+        if (!readScript(args.script, text, error)) {
+            std::fprintf(stderr, "hallclient: %s\n", error.c_str());
             return 2;
         }
-        auto parsed = eng::driver::parseScript(text.str());
+        auto parsed = eng::driver::parseScript(text);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "hallclient: %s: %s\n", args.script.c_str(), parsed.error.c_str());
             return 2;
@@ -194,9 +249,17 @@ int main(int argc, char** argv) {
     eng::driver::LoopOptions loop;
     loop.pollWindowEvents = !headless;
     loop.maxSeconds = args.maxSeconds;
-    if (headless && !runner && loop.maxSeconds <= 0) loop.maxSeconds = 10;  // nothing to walk: show, then end
+    if (headless && !runner && loop.maxSeconds <= 0) {  // nothing to walk: show, then end
+        loop.maxSeconds = 10;
+        std::fprintf(stderr, "hallclient: headless with no script: the run ends after 10 s\n");
+    }
     auto end = eng::driver::runDesktopLoop(loop, [&] { return !runner || !runner->finished(); });
 
+    if (end == eng::driver::LoopEnd::Interrupted) {
+        store.flush();
+        std::fprintf(stderr, "hallclient: interrupted\n");
+        return 130;
+    }
     if (runner && runner->failed()) {
         std::fprintf(stderr, "hallclient: script failed: %s\n", runner->error().c_str());
         return 1;

@@ -20,6 +20,16 @@ std::optional<std::string> endpoint(std::string_view key) {
     return it->second;
 }
 
+std::optional<std::string> rechargeEndpoint(std::string_view key) {
+    const auto& urls = gameConfig::gameConfig().recharge;
+    auto it = urls.find(std::string(key));
+    if (it == urls.end()) {
+        eng::log::warn("no address " + std::string(key) + " in the recharge table");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 std::string ownUid() {
     auto me = DataManager::Instance().getMySelf();
     return me ? uimanager::urlEncode(values::asText(me->getUid(), "")) : std::string();
@@ -42,6 +52,20 @@ bool codeOk(const eng::Value& reply) { return values::asInteger(values::field(re
 std::string msgOr(const eng::Value& reply, std::string_view fallback) {
     const eng::Value& msg = values::field(reply, "msg");
     return msg.is_string() ? msg.get<std::string>() : std::string(fallback);
+}
+
+std::optional<eng::Value> decodeReply(std::string_view body) {
+    auto v = eng::json::parse(body);
+    if (!v || !(v->is_object() || v->is_array())) return std::nullopt;
+    return v;
+}
+
+Checked checkReply(std::string_view body, std::string_view successField, std::string_view failText) {
+    auto reply = decodeReply(body);
+    if (!reply) return {std::nullopt, std::string(failText)};
+    if (values::asInteger(values::field(*reply, successField)) != CODE_OK)
+        return {std::nullopt, msgOr(*reply, failText)};
+    return {std::move(reply), {}};
 }
 
 std::optional<eng::Value> acceptOrToast(std::string_view body) {
@@ -73,6 +97,21 @@ void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusa
             ui.showWaitNode(false);
             ui.showMsgTips(std::string(FETCH_FAILED));
         });
+}
+
+void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
+                 std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done) {
+    auto& ui = UiManager::Instance();
+    ui.showWaitNode(true);
+    ui.multipleGetHttp(urls, caller, send,
+                       [accepted = std::move(accepted), done = std::move(done)](const eng::Value& results) {
+                           UiManager::Instance().showWaitNode(false);
+                           if (!accepted(results)) {
+                               UiManager::Instance().showMsgTips(std::string(FETCH_FAILED));
+                               return;
+                           }
+                           if (done) done(results);
+                       });
 }
 
 }  // namespace hallhttp

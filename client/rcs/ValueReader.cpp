@@ -62,7 +62,8 @@ std::optional<std::int64_t> integerOf(std::string_view text) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), n);
     if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return n;
     if (r.ec == std::errc::result_out_of_range) return std::nullopt;
-    auto d = numberOf(s);
+    // The whole text, as asNumber reads it: a blank between the sign and the digits stays one.
+    auto d = numberOf(text);
     return d ? wholeOf(*d) : std::nullopt;
 }
 

@@ -16,12 +16,12 @@
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
+#include "tests/doubles/FakeHttpClient.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "client/rcs/Utils.h"
 #include "engine/core/Director.h"
 #include "engine/core/ManualClock.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/ProtoCodec.h"
 #include "engine/scene/Scene.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/SceneFixture.h"
 
 namespace uitest {

@@ -3,7 +3,11 @@
 //   assetgen --out DIR [--font TTF] [--keep DIR] [--stamp FILE]
 //            [--images FILE]... [--atlases FILE]... [--sounds FILE]...
 //
-// images:  <path> <W>x<H> [#rrggbb]            a flat picture with its name written on it
+// images:  <path> <W>x<H> [#rrggbb] [plain]    a flat picture with its name written on it
+//                                               (none on bars, or with "plain")
+//          charmap <path> <W>x<H> <glyphs> [#rrggbb]
+//                                               a text atlas: each glyph drawn in its own
+//                                               W x H cell, left to right, on transparency
 // atlases: atlas <plist> [texture.png]          starts an atlas (texture defaults to plist -> .png)
 //          <frame name> <W>x<H> [#rrggbb]       a frame of the atlas above
 // sounds:  <path> [seconds] [tone Hz]           16-bit mono WAV data (whatever the extension)
@@ -39,6 +43,14 @@ struct Picture {
     int w = 0, h = 0;
     std::optional<Colour> colour;
     int line = 0;
+    bool plain = false;  // drawn without its name
+};
+
+struct CharMap {
+    std::string path;
+    int cellW = 0, cellH = 0;
+    std::vector<std::string> glyphs;  // one UTF-8 character each
+    Colour ink{255, 255, 255};
 };
 
 struct Atlas {
@@ -116,7 +128,11 @@ void paint(SDL_Surface* s, const SDL_Rect& r, const Picture& p, TTF_Font* font) 
     int border = std::min({2, r.w / 4, r.h / 4});
     SDL_Rect inner{r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
     SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-    if (!font || r.w < 16 || r.h < 10) return;
+    // A bar is stretched along its length (sliders, loading bars, the marquee strip) and a
+    // "plain" picture is stretched as a nine-slice (the tip bars): a name on either would be
+    // smeared into a dashed stripe, so they go without one.
+    const bool bar = r.h < 32 || r.w >= 4 * r.h;
+    if (!font || p.plain || bar || r.w < 16) return;
     std::string label = stem(p.name);
     // Small and faint in a corner: the name tells what the picture stands for without
     // fighting the titles and texts that windows draw over it.
@@ -174,6 +190,63 @@ void writeImage(const Options& o, const Picture& p, TTF_Font* font) {
     }
     paint(s, SDL_Rect{0, 0, p.w, p.h}, p, font);
     savePng(s, o.out / p.name);
+    SDL_FreeSurface(s);
+}
+
+// Splits UTF-8 text into its characters; empty when the text is not UTF-8.
+std::vector<std::string> utf8Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80         ? 1
+                              : (lead >> 5) == 6  ? 2
+                              : (lead >> 4) == 14 ? 3
+                              : (lead >> 3) == 30 ? 4
+                                                  : 0;
+        if (n == 0 || i + n > text.size()) return {};
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return {};
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// A text atlas draws its own glyphs, so a mapped character ("/" standing for "×") shows as
+// the atlas means it, not as the character the text holds.
+void writeCharMap(const Options& o, const CharMap& m, TTF_Font* font) {
+    if (kept(o, m.path)) return;
+    if (!font) {
+        std::cerr << "assetgen: " << m.path << ": a text atlas needs --font\n";
+        ++errors;
+        return;
+    }
+    SDL_Surface* s = newSurface(m.cellW * static_cast<int>(m.glyphs.size()), m.cellH);
+    if (!s) {
+        ++errors;
+        return;
+    }
+    const SDL_Color ink{m.ink.r, m.ink.g, m.ink.b, 255};
+    for (std::size_t i = 0; i < m.glyphs.size(); ++i) {
+        const char* g = m.glyphs[i].c_str();
+        int size = m.cellH * 17 / 20, tw = 0, th = 0;
+        do {
+            TTF_SetFontSize(font, size);
+            TTF_SizeUTF8(font, g, &tw, &th);
+        } while ((tw > m.cellW || th > m.cellH) && --size > 6);
+        SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, g, ink);
+        if (!glyph) {
+            ++errors;
+            continue;
+        }
+        SDL_Rect cell{static_cast<int>(i) * m.cellW, 0, m.cellW, m.cellH};
+        SDL_Rect dst{cell.x + (m.cellW - glyph->w) / 2, (m.cellH - glyph->h) / 2, glyph->w, glyph->h};
+        SDL_SetClipRect(s, &cell);
+        SDL_BlitSurface(glyph, nullptr, s, &dst);
+        SDL_SetClipRect(s, nullptr);
+        SDL_FreeSurface(glyph);
+    }
+    savePng(s, o.out / m.path);
     SDL_FreeSurface(s);
 }
 
@@ -321,14 +394,32 @@ int main(int argc, char** argv) {
     int images = 0, frames = 0, sounds = 0;
     for (const auto& file : o.images) {
         for (const auto& [line, w] : readLines(file)) {
+            if (w[0] == "charmap") {
+                CharMap m;
+                if (w.size() < 4 || !parseSize(w[2], m.cellW, m.cellH) || (m.glyphs = utf8Characters(w[3])).empty() ||
+                    (w.size() > 4 && !parseColour(w[4]))) {
+                    fail(file, line, "expected: charmap <path> <W>x<H> <glyphs> [#rrggbb]");
+                    continue;
+                }
+                m.path = w[1];
+                if (w.size() > 4) m.ink = *parseColour(w[4]);
+                if (!once(file, line, m.path)) continue;
+                writeCharMap(o, m, font);
+                ++images;
+                continue;
+            }
             Picture p;
             p.name = w[0];
             p.line = line;
             if (w.size() < 2 || !parseSize(w[1], p.w, p.h)) {
-                fail(file, line, "expected: <path> <W>x<H> [#rrggbb]");
+                fail(file, line, "expected: <path> <W>x<H> [#rrggbb] [plain]");
                 continue;
             }
-            if (w.size() > 2) p.colour = parseColour(w[2]);
+            for (std::size_t k = 2; k < w.size(); ++k) {
+                if (w[k] == "plain") p.plain = true;
+                else if (auto c = parseColour(w[k])) p.colour = c;
+                else fail(file, line, "unknown word " + w[k]);
+            }
             if (!once(file, line, p.name)) continue;
             writeImage(o, p, font);
             ++images;

@@ -34,26 +34,10 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _re
         _shared.record("web", req.path, queryOf(req));
         if (!replyInMode("test", res)) json(res, {{"content", "localhall"}});
     });
-    _server.Get(std::string(kApi) + "([A-Za-z0-9_-]+)", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1].str();
-        _shared.record("web", req.path, queryOf(req));
-        if (replyInMode(name, res)) return;
-        if (auto phone = _phone.reply(name, queryOf(req))) {
-            json(res, *phone);
-            return;
-        }
-        if (auto stateful = _rewards.reply(name, queryOf(req))) {
-            json(res, *stateful);
-            return;
-        }
-        const std::string body = _shared.readData("hall/replies/" + name + ".json");
-        if (body.empty()) {
-            res.status = 404;
-            json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
-            return;
-        }
-        res.set_content(body, "application/json");
-    });
+    _server.Get(std::string(kApi) + "([A-Za-z0-9_-]+)",
+                [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
+    _server.Post(std::string(kApi) + "([A-Za-z0-9_-]+)",
+                 [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
     _server.Get(R"(/__localhall/(\w+)(/\w+)?)",
                 [this](const httplib::Request& req, httplib::Response& res) { control(req, res); });
     _server.Post(R"(/__localhall/(\w+)(/\w+)?)",
@@ -91,6 +75,39 @@ bool HallWeb::replyInMode(const std::string& endpoint, httplib::Response& res) {
         res.set_content("unknown reply mode " + mode, "text/plain");
     }
     return true;
+}
+
+void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches[1].str();
+    Json query = queryOf(req);
+    if (req.method == "POST") query["$body"] = req.body;
+    _shared.record("web", req.path, std::move(query));
+    if (replyInMode(name, res)) return;
+    if (auto phone = _phone.reply(name, queryOf(req))) {
+        json(res, *phone);
+        return;
+    }
+    if (auto stateful = _rewards.reply(name, queryOf(req))) {
+        json(res, *stateful);
+        return;
+    }
+    const std::string body = replyFile(name, req);
+    if (body.empty()) {
+        res.status = 404;
+        json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
+        return;
+    }
+    res.set_content(body, "application/json");
+}
+
+std::string HallWeb::replyFile(const std::string& name, const httplib::Request& req) const {
+    // Only plain names and values make file names: a query never reaches outside the folder.
+    for (const auto& [key, value] : req.params) {
+        if (!isName(key) || !isName(value)) continue;
+        std::string body = _shared.readData("hall/replies/" + name + "." + key + "=" + value + ".json");
+        if (!body.empty()) return body;
+    }
+    return _shared.readData("hall/replies/" + name + ".json");
 }
 
 void HallWeb::login(const httplib::Request& req, httplib::Response& res) {

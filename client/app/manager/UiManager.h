@@ -107,7 +107,7 @@ public:
     using ArmatureFactory = std::function<std::shared_ptr<eng::Node>(const std::string& animation)>;
     using ArmaturePlay = std::function<void(eng::Node& armature, const std::string& motion, float blend, bool loop,
                                             std::optional<float> speed)>;
-    // The shop window's own pre-fetch, set by the shop window's module.
+    // A window class's pre-fetch (its getWindowHttpData): openShop runs the shop's.
     using WindowDataFetch =
         std::function<void(UIBase* caller, const SendFn& send, std::function<void(const eng::Value& httpData)> done)>;
 
@@ -236,6 +236,9 @@ public:
                                           const std::vector<std::pair<std::string, eng::Value>>& pairs) const;
     void multipleGetHttp(const std::vector<std::string>& urls, UIBase* caller, const SendFn& send,
                          std::function<void(const eng::Value& results)> done);
+    // Registered by a window's module when it loads, before any manager exists; kept for the run.
+    static void registerClassDataFetch(std::string_view modulePath, WindowDataFetch fetch);
+    // One set here (a test's) wins over the class's own until resetForTests.
     void registerWindowDataFetch(std::string_view modulePath, WindowDataFetch fetch);
     void openShop(const eng::Value& type, UIBase* caller, const SendFn& send);
     void joinRoomWithSafeCheck(const SendFn& send, UIBase* caller, const std::string& roomId,

@@ -82,17 +82,31 @@ void UiManager::multipleGetHttp(const std::vector<std::string>& urls, UIBase* ca
         std::move(done));
 }
 
+namespace {
+std::map<std::string, UiManager::WindowDataFetch>& classDataFetches() {
+    static std::map<std::string, UiManager::WindowDataFetch> fetches;
+    return fetches;
+}
+}  // namespace
+
+void UiManager::registerClassDataFetch(std::string_view modulePath, WindowDataFetch fetch) {
+    classDataFetches()[eng::ModuleRegistry::normalise(modulePath)] = std::move(fetch);
+}
+
 void UiManager::registerWindowDataFetch(std::string_view modulePath, WindowDataFetch fetch) {
     hooks.windowFetches[eng::ModuleRegistry::normalise(modulePath)] = std::move(fetch);
 }
 
 void UiManager::openShop(const eng::Value& type, UIBase* caller, const SendFn& send) {
-    auto it = hooks.windowFetches.find(eng::ModuleRegistry::normalise("hall.layer.ShopLayer"));
-    if (it == hooks.windowFetches.end() || !it->second) {
+    const std::string key = eng::ModuleRegistry::normalise("hall.layer.ShopLayer");
+    WindowDataFetch fetch;
+    if (auto it = hooks.windowFetches.find(key); it != hooks.windowFetches.end()) fetch = it->second;
+    else if (auto c = classDataFetches().find(key); c != classDataFetches().end()) fetch = c->second;
+    if (!fetch) {
         eng::log::warn("openShop: the shop window is not available yet");
         return;
     }
-    it->second(caller, send, [this, type](const eng::Value& httpData) {
+    fetch(caller, send, [this, type](const eng::Value& httpData) {
         openWindow("hall.layer.ShopLayer", {{"type", type}, {"httpData", httpData}});
     });
 }

@@ -1,36 +1,22 @@
 // The client binary as the run command starts it: headless, walking a script, saving a picture.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/render/Image.h"
+#include "tests/integration/client/RunClient.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    std::string output;
-};
-
-Run runClient(const fs::path& dir, const std::string& script) {
+ClientRun runClient(const fs::path& dir, const std::string& script) {
     std::ofstream(dir / "road.script") << script;
-    const fs::path log = dir / "client.log";
-    const std::string cmd = std::string(HALL_BINARY_DIR) + "/bin/hallclient --headless --max-seconds 30 --data " +
-                            (dir / "data").string() + " --script " + (dir / "road.script").string() + " --shots " +
-                            (dir / "shots").string() + " > " + log.string() + " 2>&1";
-    Run r;
-    int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    r.output.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return runHallclient(dir, "--headless --max-seconds 30 --script " + (dir / "road.script").string() + " --shots " +
+                                  (dir / "shots").string());
 }
 
 class FirstScene : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include "client/base/SocketBase.h"
 #include "client/cmd/CMD.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/ProtoCodec.h"
 #include "engine/platform/TcpTransport.h"
 #include "tests/support/LocalHall.h"
@@ -321,3 +322,35 @@ TEST_F(StandInHall, FaultModes) {
 }
 
 }  // namespace
+
+TEST_F(StandInHall, RepliesByQueryAndPostedForms) {
+    const std::string api = "http://" + hall->webHost() + "/mirelan/i/appinterface/";
+    auto tab = [&](const std::string& query) {
+        return eng::Value::parse(LocalHall::fetch(api + query).body, nullptr, false);
+    };
+    EXPECT_EQ(tab("getShopList?isApply=0&type=1")["goodsList"][0]["funtype"], "1002");
+    EXPECT_EQ(tab("getShopList?isApply=0&type=2")["goodsList"][0]["funtype"], "1001");
+    // A value that is no plain name never names a file: without a plain reply file, 404.
+    EXPECT_EQ(LocalHall::fetch(api + "getShopList?type=..%2Faccounts").status, 404);
+    EXPECT_EQ(tab("getOneRmbPurchaseDetail?type=2&id=97&playerId=10001")["isFlow"], 1);
+
+    hall->control("reset");
+    eng::CurlHttpClient http;
+    eng::HttpResponse posted;
+    bool done = false;
+    http.post(api + "appleBuy", "orderId=o-1&verifyData=a+b/c=&isOnline=false", [&](const eng::HttpResponse& r) {
+        posted = r;
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        http.wait(std::chrono::milliseconds(50));
+        http.poll();
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eng::Value::parse(posted.body)["code"], 200);
+    auto log = hall->control("requests");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["path"], "/mirelan/i/appinterface/appleBuy");
+    EXPECT_EQ(log[0]["query"]["$body"], "orderId=o-1&verifyData=a+b/c=&isOnline=false");
+}

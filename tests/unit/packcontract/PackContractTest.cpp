@@ -23,10 +23,10 @@
 #include "client/packages/mvc/AppBase.h"
 #include "client/rcs/Utils.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/scene/Scene.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/SceneFixture.h"
 
 namespace fs = std::filesystem;

@@ -43,6 +43,7 @@ TEST(ValueReader, OneRuleForEveryKindOfValue) {
         {"text with spaces", " 12", 12, 12.0, " 12", true},
         {"text with a tab and a newline", "\t7\n", 7, 7.0, "\t7\n", true},
         {"plus sign", "+4", 4, 4.0, "+4", true},
+        {"blank after the sign", "+ 12", nullopt, nullopt, "+ 12", nullopt},
         {"whole text with a point", "12.0", 12, 12.0, "12.0", true},
         {"exponent text", "1e3", 1000, 1000.0, "1e3", true},
         {"huge float", 1e300, nullopt, 1e300, "1e+300", true},

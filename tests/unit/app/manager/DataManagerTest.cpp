@@ -4,8 +4,8 @@
 
 #include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
-#include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
+#include "tests/doubles/FakeNativeBridge.h"
 
 namespace {
 

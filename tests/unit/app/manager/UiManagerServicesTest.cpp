@@ -245,9 +245,8 @@ TEST_F(Services, RoomCheckBeforeJoining) {
 }
 
 TEST_F(Services, OpenShopAfterItsPrefetch) {
+    // The shop's own pre-fetch is the client's; one set here stands in for it.
     registerRecording("hall.layer.ShopLayer");
-    ui().openShop(2, nullptr, UIBase::getSendFn());  // not registered yet: nothing
-    EXPECT_TRUE(opened().empty());
     std::function<void(const eng::Value&)> finish;
     ui().registerWindowDataFetch(
         "hall/layer/ShopLayer",

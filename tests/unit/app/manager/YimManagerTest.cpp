@@ -12,10 +12,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/FakeVoiceSdk.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "tests/doubles/FakeHttpClient.h"
+#include "tests/doubles/FakeVoiceSdk.h"
 
 namespace fs = std::filesystem;
 

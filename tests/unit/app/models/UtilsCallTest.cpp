@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
+#include "tests/doubles/FakeNativeBridge.h"
 #include "tests/unit/base/ScriptedConnection.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/SceneFixture.h"
 
 namespace sharedui {

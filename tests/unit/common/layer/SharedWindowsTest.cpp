@@ -6,11 +6,12 @@
 #include "client/common/layer/WaitLayer.h"
 #include "client/common/layer/WebViewLayer.h"
 #include "client/common/node/MsgTipsNode.h"
-#include "engine/platform/FakeNativeBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/WebView.h"
+#include "tests/doubles/FakeNativeBridge.h"
 #include "tests/unit/common/layer/SharedUiFixture.h"
 
 namespace {
@@ -27,7 +28,10 @@ TEST_F(Windows, RewardPopUpShowsTheGoodsAndGrowsIn) {
     auto* img = dynamic_cast<eng::ImageView*>(item->getChildByName("img_item"));
     EXPECT_EQ(img->getImage().path, "common/image/GetThings/sprite_goods_2_1.png");
     EXPECT_TRUE(img->getImage().isFrame);
-    EXPECT_EQ(dynamic_cast<eng::Text*>(item->getChildByName("txt_count"))->getString(), "/50");
+    // A text atlas, whose "/" cell draws the multiplication sign.
+    auto* count = dynamic_cast<eng::TextAtlas*>(item->getChildByName("txt_count"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "/50");
     EXPECT_EQ(audio->journal(),
               std::vector<std::string>{"effect:" HALL_PACKAGE_DIR "/res/common/sound/pineapple_win.mp3"});
     EXPECT_FLOAT_EQ(item->getScale(), 0);

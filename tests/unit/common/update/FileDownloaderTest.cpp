@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/Md5.h"
+#include "tests/doubles/FakeHttpClient.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "LoopbackSocket.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CurlHttpClient.h"
-#include "engine/platform/FakeHttpClient.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using namespace std::chrono_literals;

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopNativeBridge.h"
 #include "engine/platform/DesktopVoiceSdk.h"
-#include "engine/platform/FakeNativeBridge.h"
-#include "engine/platform/FakeVoiceSdk.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
+#include "tests/doubles/FakeNativeBridge.h"
+#include "tests/doubles/FakeVoiceSdk.h"
 
 using eng::Platform;
 using eng::TargetPlatform;

@@ -15,7 +15,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CurlHttpClient.h"
-#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/EditBox.h"
+#include "tests/doubles/FakeHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;

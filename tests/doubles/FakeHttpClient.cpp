@@ -1,4 +1,4 @@
-#include "engine/platform/FakeHttpClient.h"
+#include "tests/doubles/FakeHttpClient.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/WeakHandle.h"

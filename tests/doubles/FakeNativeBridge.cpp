@@ -1,4 +1,4 @@
-#include "engine/platform/FakeNativeBridge.h"
+#include "tests/doubles/FakeNativeBridge.h"
 
 namespace eng {
 

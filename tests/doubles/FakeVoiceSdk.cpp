@@ -1,4 +1,4 @@
-#include "engine/platform/FakeVoiceSdk.h"
+#include "tests/doubles/FakeVoiceSdk.h"
 
 #include "engine/platform/FileUtils.h"
 
