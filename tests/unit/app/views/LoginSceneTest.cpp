@@ -12,12 +12,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/cache/TextureCache.h"
 #include "engine/platform/CredentialStore.h"
-#include "engine/platform/FakeNativeBridge.h"
-#include "engine/platform/FakeVoiceSdk.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
+#include "tests/doubles/FakeNativeBridge.h"
+#include "tests/doubles/FakeVoiceSdk.h"
 #include "tests/unit/hall/HallFixture.h"
 
 using login::LoginType;
