@@ -18,6 +18,7 @@
 #include "engine/ui/EditBox.h"
 #include "tests/doubles/FakeNativeBridge.h"
 #include "tests/doubles/FakeVoiceSdk.h"
+#include "tests/support/UiTestFixture.h"
 #include "tests/unit/hall/HallFixture.h"
 
 using login::LoginType;
@@ -89,25 +90,9 @@ TEST(LoginRecord, ItLastsADayFromItsCreationWhateverLoginsFollow) {
 
 namespace {
 
-// A lobby and a game's wait layer that only say they were opened.
-struct Opened {
-    std::string path;
-    eng::Value info;
-};
-std::vector<Opened>& opened() {
-    static std::vector<Opened> v;
-    return v;
-}
-class RecordingView final : public UIBase {};
-void registerRecording(const std::string& path) {
-    eng::ModuleRegistry::instance().registerModule(
-        path,
-        [path](const std::any& app, const std::string& name, const eng::Value& info) -> std::shared_ptr<eng::Node> {
-            opened().push_back({path, info});
-            AppBase* const* a = std::any_cast<AppBase*>(&app);
-            return ViewBase::create<RecordingView>(a ? *a : nullptr, name, info).view;
-        });
-}
+// The lobby and a game's wait layer only say they were opened (uitest's recording windows).
+using uitest::opened;
+using uitest::registerRecording;
 
 constexpr const char* kLoginAt = "http://web.test/mirelan/i/appinterface/user-login";
 constexpr const char* kWaitLayer = "yymj/layer/WaitLayer";  // YYMJ's, from its pack
