@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
 
 namespace config {
@@ -48,8 +49,8 @@ bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c
 
 // What a value read from the file is, for the message that says what it should have been.
 std::string described(const eng::Value& v) {
-    if (v.is_string()) return "the text " + v.dump();
-    if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
+    if (v.is_string()) return "the text " + eng::json::dump(v);
+    if (v.is_number() || v.is_boolean() || v.is_null()) return eng::json::dump(v);
     if (v.is_array()) return "a list";
     return "a record";
 }

@@ -1,5 +1,7 @@
 #include "client/main.h"
 
+#include <exception>
+
 #include "client/config.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/core/Log.h"
@@ -43,12 +45,11 @@ StartupKeysResult runStartupKeySteps(eng::UserDefault& store, const std::string&
         res.outcome = StartupKeys::NewPackage;
         std::string root = writablePath;
         if (!root.empty() && root.back() != '/') root += '/';
+        // A tree that will not go is logged and the start goes on: a client that never starts
+        // again is worse than old files, which the hot update that follows compares anyway.
         for (const char* tree : {"res", "src"}) {
-            auto removed = eng::FileUtils::remove(root + tree);
-            if (!removed) {
-                res.error = "cannot remove " + root + tree + ": " + removed.error;
-                return res;
-            }
+            if (auto removed = eng::FileUtils::remove(root + tree); !removed)
+                eng::log::error("the old \"" + std::string(tree) + "\" folder stays: " + removed.error);
         }
         writeVersionKeys(store);
         store.setStringForKey("strLogin", "");
@@ -60,7 +61,13 @@ StartupKeysResult runStartupKeySteps(eng::UserDefault& store, const std::string&
 }
 
 bool runProtected(const std::function<std::string()>& steps) {
-    std::string error = steps();
+    std::string error;
+    // Our own code reports failures as values; the libraries under it may still throw.
+    try {
+        error = steps();
+    } catch (const std::exception& e) { error = *e.what() ? e.what() : "an exception without a message"; } catch (...) {
+        error = "an exception that is not a standard one";
+    }
     if (error.empty()) return true;
     eng::log::error(kErrorBanner);
     eng::log::error(error);

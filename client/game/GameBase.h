@@ -17,15 +17,14 @@ public:
     int USER_NUM = 4;
     // Players at this table.
     int _playerNum = 4;
-    // The own server seat; -1 until it is known.
+    // The own server seat (from 1); -1 until it is known.
     int _selfPos = -1;
     // Per view seat (1 = the own player), the seat's player-info control.
     std::map<int, std::shared_ptr<UserInfoControl>> _arrUserInfoControl;
 
-    // Server seat (0 .. _playerNum - 1) to view seat (1 .. USER_NUM, 1 being the player,
-    // counting on round the table); 0 for a seat outside the table. With two players on a
-    // four-seat layout the other player sits opposite (3). Before the own seat is known the
-    // own seat counts as 0.
+    // Server seat (1 .. _playerNum) to view seat (1 .. USER_NUM, 1 being the player, counting
+    // on round the table); 0 for a seat outside the table. With two players on a four-seat
+    // layout the other player sits opposite (3). Before the own seat is known it counts as 1.
     virtual int transformPos(int serverSeat) const;
 
     // A new hand: clears the table through doClearDisk.

@@ -47,11 +47,40 @@ std::optional<std::string> appendUid(std::string_view endpointKey) {
     return *url + ownUid();
 }
 
+std::string fillPlaces(std::string_view format, const std::vector<std::string>& values) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (next < values.size()) out += values[next];
+            ++next;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 bool codeOk(const eng::Value& reply) { return values::asInteger(values::field(reply, "code")) == CODE_OK; }
 
 std::string msgOr(const eng::Value& reply, std::string_view fallback) {
     const eng::Value& msg = values::field(reply, "msg");
     return msg.is_string() ? msg.get<std::string>() : std::string(fallback);
+}
+
+std::optional<std::string> msgOf(const eng::Value& reply) {
+    const auto& msg = values::field(reply, "msg");
+    if (!msg.is_string() || msg.get<std::string>().empty()) return std::nullopt;
+    return msg.get<std::string>();
+}
+
+std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
+                                                             std::string_view second) {
+    auto reply = decodeReply(body);
+    if (!reply || !codeOk(*reply)) return std::nullopt;
+    return std::pair{values::asText(values::field(*reply, first), ""),
+                     values::asText(values::field(*reply, second), "")};
 }
 
 std::optional<eng::Value> decodeReply(std::string_view body) {
@@ -112,6 +141,12 @@ void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& se
                            }
                            if (done) done(results);
                        });
+}
+
+bool noneFailed(const eng::Value& results) {
+    for (const auto& [url, reply] : results.items())
+        if (reply == "HTTP_ERROR") return false;
+    return true;
 }
 
 }  // namespace hallhttp

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/base/HttpSend.h"
@@ -34,10 +35,20 @@ std::optional<std::string> withUid(std::string_view endpointKey, std::string_vie
 // endpoint + own player id, for the addresses that end with their query key already.
 std::optional<std::string> appendUid(std::string_view endpointKey);
 
+// A configured format template with its text places ("%s") filled in order; places beyond the
+// values stay empty, values beyond the places are dropped.
+std::string fillPlaces(std::string_view format, const std::vector<std::string>& values);
+
 // The reply's `code` is 200 (a number or a text).
 bool codeOk(const eng::Value& reply);
 // The reply's `msg` when it is a text, else fallback.
 std::string msgOr(const eng::Value& reply, std::string_view fallback);
+// The reply's `msg` when it is a non-empty text.
+std::optional<std::string> msgOf(const eng::Value& reply);
+// Two texts of a code 200 reply (each empty when absent); none for a refusal or a body that is
+// not JSON. The contact windows read their accounts this way.
+std::optional<std::pair<std::string, std::string>> textsOfOk(std::string_view body, std::string_view first,
+                                                             std::string_view second);
 
 // A reply body as a JSON table or list; none for anything else (an empty or broken body).
 std::optional<eng::Value> decodeReply(std::string_view body);
@@ -68,5 +79,7 @@ void prefetch(UIBase* caller, const SendFn& send, const std::string& url, Refusa
 // done(URL -> reply) when accepted takes the replies, else the toast FETCH_FAILED.
 void prefetchAll(std::vector<std::string> urls, UIBase* caller, const SendFn& send,
                  std::function<bool(const eng::Value& results)> accepted, std::function<void(const eng::Value&)> done);
+// The replies of a prefetchAll when none of them failed ("HTTP_ERROR").
+bool noneFailed(const eng::Value& results);
 
 }  // namespace hallhttp

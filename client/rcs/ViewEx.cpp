@@ -56,9 +56,9 @@ void ViewEx::update() {
 }
 
 void ViewEx::removeIndex(std::size_t i) {
-    if (i >= _items.size()) return;
-    _items[i]->removeFromParent();
-    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < 1 || i > _items.size()) return;
+    _items[i - 1]->removeFromParent();
+    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i - 1));
     update();
 }
 

@@ -30,7 +30,7 @@ public:
     void initWithView(eng::ListView* listView);
     void pushItem(const std::shared_ptr<eng::Node>& node);
     void update();
-    // 0-based; nothing when there is no such item.
+    // The i-th item, counted from 1; nothing when there is no such item.
     void removeIndex(std::size_t i);
     void removeAll();
     void changeItem(const Record& closed, const Record& open, eng::Node* layout, eng::Node* node, eng::Node* showNode,

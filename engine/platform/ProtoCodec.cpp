@@ -1,5 +1,7 @@
 #include "engine/platform/ProtoCodec.h"
 
+#include "engine/core/Utf8.h"
+
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
@@ -41,7 +43,14 @@ Value scalarToValue(const pb::Message& m, const pb::Reflection& r, const pb::Fie
         case FD::CPPTYPE_FLOAT: return static_cast<double>(rep ? r.GetRepeatedFloat(m, &f, index) : r.GetFloat(m, &f));
         case FD::CPPTYPE_BOOL: return rep ? r.GetRepeatedBool(m, &f, index) : r.GetBool(m, &f);
         case FD::CPPTYPE_ENUM: return rep ? r.GetRepeatedEnumValue(m, &f, index) : r.GetEnumValue(m, &f);
-        case FD::CPPTYPE_STRING: return rep ? r.GetRepeatedString(m, &f, index) : r.GetString(m, &f);
+        case FD::CPPTYPE_STRING: {
+            std::string s = rep ? r.GetRepeatedString(m, &f, index) : r.GetString(m, &f);
+            // proto2 lets a text field carry any bytes; a record's texts are always text, so a
+            // peer's bad bytes become U+FFFD instead of failing whoever writes the record out.
+            // Bytes fields stay raw.
+            if (f.type() == FD::TYPE_STRING && !utf8::isValid(s)) return utf8::repaired(s);
+            return s;
+        }
         case FD::CPPTYPE_MESSAGE:
             return ProtoCodec::toValue(rep ? r.GetRepeatedMessage(m, &f, index) : r.GetMessage(m, &f));
     }

@@ -40,7 +40,10 @@ inline std::vector<std::string>& events() {
 }
 
 // A window that records what it receives; "tag" in its info names it in the event log.
-class RecordingWindow : public UIBase, public AlertCommandTarget, public GameAgainTarget {
+class RecordingWindow : public UIBase,
+                        public AlertCommandTarget,
+                        public GameAgainTarget,
+                        public NotificationCallbackTarget {
 public:
     void initUi(const eng::Value& info) override {
         if (info.is_object() && info.value("listen", false)) addCustomEvent();
@@ -55,6 +58,10 @@ public:
         closeCmd = std::move(c);
     }
     void showAgreeList(const eng::Value& players) override { agreeLists.push_back(players); }
+    void setNotificationCallbacks(std::function<void()> click, std::function<void()>, std::function<void()>) override {
+        notificationSet = true;
+        notificationClick = std::move(click);
+    }
     std::string tag() const { return _info.is_object() ? _info.value("tag", std::string("?")) : std::string("?"); }
     void listenHook(const std::string& method) {
         registerEvtListener(method, [this, method](const EventData&) { events().push_back(tag() + " " + method); });
@@ -63,6 +70,8 @@ public:
     std::function<void(const Command&)> onEvent;
     AlertCommand yes, no, closeCmd;
     std::vector<eng::Value> agreeLists;
+    bool notificationSet = false;
+    std::function<void()> notificationClick;  // the banner's click action, when it has one
 };
 
 class RecordingWait : public WaitBaseLayer {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/app/models/CreateRoomConfig.h"
 #include "client/app/models/gameConfig.h"
 #include "client/rcs/ValueReader.h"
 #include "engine/platform/UserDefault.h"
@@ -55,6 +56,57 @@ std::vector<std::string> splitBar(std::string_view s) {
     return out;
 }
 
+// The room-card settings a pack's create-room window starts from, in the form a room stores
+// them (valueType -> value): the first choice of each option of the game's create-room rows;
+// a game without rows gets the number of games, the payer and its seats.
+constexpr int kDefaultTimes = 8;  // the fewest games a room can be made for
+
+eng::Value createRoomDefaults(std::int64_t id) {
+    eng::Value settings = eng::Value::object();
+    if (const auto* entry = CreateRoomConfig::Instance().entry(static_cast<int>(id)); entry && !entry->rows.empty()) {
+        for (const auto& row : entry->rows) {
+            if (row.type == 3) settings[row.valueType] = row.min.value_or(0);
+            else if (row.type == 2) settings[row.valueType] = "";
+            else if (!row.value.empty()) settings[row.valueType] = row.value.front();
+        }
+        return settings;
+    }
+    settings["times"] = kDefaultTimes;
+    settings["payType"] = 0;
+    settings["maxPlayer"] = CreateRoomConfig::getMaxPlayer(id, eng::Value::object());
+    return settings;
+}
+
+int playWayCount(std::int64_t id) {
+    const auto& ways = gameConfig::gameConfig().goldWfCfg;
+    auto it = ways.find(static_cast<int>(id));
+    return it == ways.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+// The gold-coin rooms of a game: its play ways and, per stake level, the balance range.
+eng::Value goldRoomSettings(std::int64_t id) {
+    eng::Value levels = eng::Value::array();
+    const auto& limits = gameConfig::gameConfig().maxIntoGameLimit;
+    if (auto it = limits.find(static_cast<int>(id)); it != limits.end()) {
+        int level = 0;
+        for (const auto& [minGold, maxGold] : it->second)
+            levels.push_back({{"level", ++level}, {"minGold", minGold}, {"maxGold", maxGold}});
+    }
+    return {{"playWays", playWayCount(id)}, {"levels", levels}};
+}
+
+// "type_" + room type + "_" + play way (from 1): the line a record shows for such a table.
+eng::Value userRemarks(std::int64_t id, std::string_view name) {
+    const std::string game(name);
+    eng::Value remarks = eng::Value::object();
+    remarks["type_" + std::to_string(gameConfig::gameType::ROOM_CARD) + "_1"] = game + " 房卡场";
+    for (int way = 1; way <= playWayCount(id); ++way)
+        remarks["type_" + std::to_string(gameConfig::gameType::GOLD) + "_" + std::to_string(way)] = game +
+                                                                                                    " 金豆场 玩法" +
+                                                                                                    std::to_string(way);
+    return remarks;
+}
+
 }  // namespace
 
 GameManager& GameManager::Instance() {
@@ -88,6 +140,13 @@ void GameManager::initManager() {
         _arrGameName[key] = std::string(row.name);
         _arrGamePackage[key] = std::string(row.package);
         if (!row.extendsPack.empty()) _arrGameExtendsPack[key] = std::string(row.extendsPack);
+        // Games with rooms have a room-card entry; the match and club packs have none.
+        auto entry = gameConfig::gameConfig().entry(*id, gameConfig::gameType::ROOM_CARD);
+        if (!entry) continue;
+        _arrCreateRoomConfig[key] = createRoomDefaults(*id);
+        _arrCreateGoldRoomConfig[key] = goldRoomSettings(*id);
+        _arrUserRemark[key] = userRemarks(*id, row.name);
+        _arrRemarkConfig[key] = {{"remarkScene", entry->remarkScene}, {"socketType", gameConfig::gameType::ROOM_CARD}};
     }
 }
 
@@ -160,4 +219,8 @@ eng::Value GameManager::getCreateRoomConfig() const {
 
 eng::Value GameManager::getCreateGoldRoomConfig() const {
     return _arrCreateGoldRoomConfig.empty() ? eng::Value::object() : _arrCreateGoldRoomConfig;
+}
+
+eng::Value GameManager::getRemarkConfig() const {
+    return _arrRemarkConfig.empty() ? eng::Value::object() : _arrRemarkConfig;
 }

@@ -38,9 +38,15 @@ public:
     std::vector<std::string> getGameExtendsPack(const eng::Value& gameId) const;
     std::string getGameIdToName(const eng::Value& gameId) const;
     std::vector<std::int64_t> getExitGameList() const;
+    // The tables below are filled by initManager for every game with rooms, under its gameKey.
+    // The line of a record for room type a and play way b (from 1): "type_<a>_<b>".
     eng::Value getUserRemark(const eng::Value& gameId, const eng::Value& a, const eng::Value& b) const;
+    // The room-card settings a create-room window starts from (valueType -> value).
     eng::Value getCreateRoomConfig() const;
+    // The gold-coin rooms: {playWays, levels [{level, minGold, maxGold}]}.
     eng::Value getCreateGoldRoomConfig() const;
+    // The replay of a record: {remarkScene, socketType}.
+    eng::Value getRemarkConfig() const;
 
     // The installed list as the store holds it now (read on every call: a pack downloaded
     // during the run counts at once).

@@ -6,9 +6,11 @@
 #include "client/app/manager/DataManager.h"
 #include "client/app/manager/GameManager.h"
 #include "client/app/manager/SoundManager.h"
+#include "client/app/models/gameConfig.h"
 #include "client/common/other/PbSocket.h"
 #include "client/config.h"
 #include "client/rcs/Utils.h"
+#include "client/rcs/ValueReader.h"
 #include "client/rcs/lfsEx.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -150,7 +152,9 @@ void YimManager::sendSfsChat(const std::string& requestId, const std::string& ur
     const eng::Value gameId = DataManager::Instance().getGameId();
     auto socket = GameManager::Instance().getSocket(gameId);
     if (!socket) {
-        eng::log::info("没有拿到" + gameId.dump() + "得socket");
+        // Named as "%d" names it: no game in the context is the no-game id, never "null".
+        const std::int64_t id = values::asInteger(gameId, gameConfig::gameId::NULL_);
+        eng::log::info("没有拿到" + std::to_string(id) + "得socket");
         return;
     }
     socket->sendChatMsg(VOICE_MSG_TYPE, text, VOICE_CHANNEL);

@@ -6,8 +6,10 @@
 #include "client/base/WeakCall.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
-#include "client/rcs/displayUtils.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -82,13 +84,23 @@ void ShareLayer::shareTo(int scene) {
 }
 
 void ShareLayer::shareScene(int scene) {
-    auto shot = Utils::displayUtils::shareScene();
-    if (!shot.ok) {
-        eng::log::warn("share: the screen capture failed, nothing shared");
+    // Taken at the end of the frame, after the panel has gone, so the picture shows the
+    // screen behind it; the share leaves from the capture's completion, which needs no layer.
+    eng::Renderer* renderer = eng::Director::instance().getRenderer();
+    const std::string folder = eng::FileUtils::instance().writablePath();
+    if (!renderer || folder.empty()) {
+        eng::log::warn("share: nothing to capture with or nowhere to save, nothing shared");
         return;
     }
-    if (scene == sharelayer::SCENE_XL) UtilsCall::Instance().xchatShareScene(shot.path);
-    else UtilsCall::Instance().shareScene(shot.path, "", "", scene);
+    renderer->captureScreen(folder + "share.png", [scene](bool ok, const std::string& path) {
+        if (!ok) {
+            eng::log::warn("share: the screen capture failed, nothing shared");
+            return;
+        }
+        eng::log::info(path);
+        if (scene == sharelayer::SCENE_XL) UtilsCall::Instance().xchatShareScene(path);
+        else UtilsCall::Instance().shareScene(path, "", "", scene);
+    });
 }
 
 void ShareLayer::showShareBtn(const std::vector<std::string>& names) {

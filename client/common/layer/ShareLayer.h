@@ -40,6 +40,7 @@ public:
     void initUi(const eng::Value& info) override;
     // Shows the listed buttons ("wx", "wxp", "xl") in list order, hides the others.
     void showShareBtn(const std::vector<std::string>& names);
+    // Asks for a screenshot "share.png" at the end of this frame and shares it once written.
     void shareScene(int scene);
 
 private:

@@ -107,20 +107,7 @@ std::optional<std::string> benefitsUrl() { return hallhttp::withUid("url_benefit
 
 void GetGoldLayer::getWindowHttpData(UIBase* caller, const SendFn& send, std::function<void(const eng::Value&)> done) {
     auto url = getgold::benefitsUrl();
-    if (!url) return;
-    auto& ui = UiManager::Instance();
-    ui.showWaitNode(true);
-    ui.multipleGetHttp({*url}, caller, send, [done = std::move(done)](const eng::Value& results) {
-        auto& ui = UiManager::Instance();
-        ui.showWaitNode(false);
-        for (const auto& [url, reply] : results.items()) {
-            if (reply == "HTTP_ERROR") {
-                ui.showMsgTips(std::string(hallhttp::FETCH_FAILED));
-                return;
-            }
-        }
-        if (done) done(results);
-    });
+    if (url) hallhttp::prefetchAll({*url}, caller, send, hallhttp::noneFailed, std::move(done));
 }
 
 void GetGoldLayer::initUi(const eng::Value& info) {

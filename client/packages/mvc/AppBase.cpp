@@ -1,5 +1,7 @@
 #include "client/packages/mvc/AppBase.h"
 
+#include <utility>
+
 #include "client/config.h"
 #include "client/packages/mvc/ViewBase.h"
 #include "engine/core/Log.h"
@@ -52,15 +54,24 @@ ViewResult AppBase::enterScene(const std::string& name, const std::string& trans
     return made;
 }
 
+AppBase::Made AppBase::createModule(const std::string& modulePath, const std::string& name, const eng::Value& info) {
+    creationError_.clear();
+    Made made;
+    made.created = eng::ModuleRegistry::instance().create(modulePath, std::any(this), name, info);
+    made.creationError = std::exchange(creationError_, {});
+    return made;
+}
+
 ViewResult AppBase::createView(const std::string& name) {
-    auto& registry = eng::ModuleRegistry::instance();
     const auto roots = viewsRoot();
     for (const auto& root : roots) {
         const std::string path = root + "." + name;
-        auto created = registry.create(path, std::any(this), name, nullptr);
+        auto [created, creationError] = createModule(path, name, nullptr);
         if (created.status == eng::LookupStatus::NotFound) continue;
         auto view = std::dynamic_pointer_cast<ViewBase>(created.view);
         if (created.status == eng::LookupStatus::Found && view) return {view, {}};
+        // The view exists but could not be built: that failure is the answer, no other root.
+        if (!creationError.empty()) return {nullptr, creationError};
         eng::log::error("load view error: " + (created.error.empty() ? path + " did not yield a view" : created.error));
     }
     std::string joined;
@@ -71,9 +82,10 @@ ViewResult AppBase::createView(const std::string& name) {
 
 ViewResult AppBase::enterAnyScene(const std::string& modulePath, const eng::Value& info, const std::string& transition,
                                   float time, const eng::Value& more) {
-    auto created = eng::ModuleRegistry::instance().create(modulePath, std::any(this), modulePath, info);
+    auto [created, creationError] = createModule(modulePath, modulePath, info);
     auto view = std::dynamic_pointer_cast<ViewBase>(created.view);
     if (!view) {
+        if (!creationError.empty()) return {nullptr, creationError};
         std::string why = created.error;
         if (why.empty())
             why = created.status == eng::LookupStatus::NotFound ? "module not found" : "module did not yield a view";
@@ -91,7 +103,10 @@ void registerViewFactory(const std::string& modulePath,
                                              const eng::Value& info) -> std::shared_ptr<eng::Node> {
             AppBase* const* a = std::any_cast<AppBase*>(&app);
             auto made = make(a ? *a : nullptr, name, info);
-            if (!made.error.empty()) eng::log::error(made.error);
+            if (!made.error.empty()) {
+                eng::log::error(made.error);
+                if (a && *a) (*a)->creationFailed(made.error);
+            }
             return made.view;
         });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/Value.h"
 
 class ViewBase;
@@ -34,11 +35,23 @@ public:
     const eng::Value& configs() const { return configs_; }
     std::vector<std::string> viewsRoot() const;
 
+    // A factory that found its view class but could not build the view (its layout failed)
+    // says why here, so that the caller gets the creation failure and not "not found".
+    void creationFailed(std::string why) { creationError_ = std::move(why); }
+
 protected:
     virtual void onCreate() {}
 
 private:
+    // The module path's factory, run with the creation failure collected.
+    struct Made {
+        eng::ModuleCreation created;
+        std::string creationError;
+    };
+    Made createModule(const std::string& modulePath, const std::string& name, const eng::Value& info);
+
     eng::Value configs_;
+    std::string creationError_;
 };
 
 // Registers a view class under a module path ("app.views.LoginScene"); the factory creates it

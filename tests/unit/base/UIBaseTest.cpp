@@ -1,6 +1,12 @@
 #include "client/base/layer/AlertBaseLayer.h"
 #include "client/base/layer/WaitBaseLayer.h"
 #include "client/cmd/CMD.h"
+#include "engine/anim/ArmatureDataStore.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/cache/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
@@ -169,4 +175,88 @@ TEST_F(WindowBase, WaitLayerTakesItselfOffAfterItsTime) {
     EXPECT_EQ(w->getParent(), scene.get());
     step(0.2);
     EXPECT_EQ(w->getParent(), nullptr);
+}
+
+namespace {
+
+// A window that loaded what its lists name: released when it leaves the screen.
+class LoadedWindow : public UIBase {
+public:
+    void initUi(const eng::Value&) override {
+        _releaseTable = {
+            {"image", "common/image/btn_close.png", "", ""},
+            {"armatrue-xml", "hall/move/che0.png", "hall/move/che0.plist", "hall/move/CHE0.json"},
+            {"sound", "platfrom/sound/ui_click.mp3", "", ""},
+            // A music row frees nothing, whatever its fields name.
+            {"music", "common/image/btn_exit.png", "common/image/btn_exit.png", "hall/move/JINBIFEI.json"}};
+        _armatureInfo["coin"] = {{"armatrue-json", "", "", "hall/move/TLY_DT.json"}};
+    }
+};
+
+class ReleaseOnExit : public WindowBase {
+protected:
+    void SetUp() override {
+        WindowBase::SetUp();
+        auto& files = eng::FileUtils::instance();
+        oldRoot = files.installedRoot();
+        oldPaths = files.searchPaths();
+        files.setInstalledRoot(HALL_PACKAGE_DIR);
+        files.resetSearchPaths();
+        audio = std::make_shared<eng::RecordingAudioBackend>();
+        eng::AudioEngine::instance().setBackend(audio);
+        registerView<LoadedWindow>("test/LoadedWindow");
+        auto& arm = eng::ArmatureDataStore::instance();
+        for (const char* f : {"hall/move/CHE0.json", "hall/move/JINBIFEI.json", "hall/move/TLY_DT.json"})
+            ASSERT_TRUE(arm.addArmatureFileInfo(f)) << f;
+        for (const char* p : {"common/image/btn_close.png", "common/image/btn_exit.png"})
+            ASSERT_NE(eng::TextureCache::instance().addImage(p), nullptr) << p;
+        eng::AudioEngine::instance().preloadEffect("platfrom/sound/ui_click.mp3");
+        eng::AudioEngine::instance().preloadEffect("common/image/btn_exit.png");
+    }
+    void TearDown() override {
+        eng::ArmatureDataStore::instance().clear();
+        eng::TextureCache::instance().removeAllTextures();
+        eng::AudioEngine::instance().setBackend(nullptr);
+        eng::ModuleRegistry::instance().unregisterModule("test/LoadedWindow");
+        eng::FileUtils::instance().setInstalledRoot(oldRoot);
+        eng::FileUtils::instance().setSearchPaths(oldPaths);
+        WindowBase::TearDown();
+    }
+    static bool textureCached(const char* key) {
+        return eng::TextureCache::instance().getTextureForKey(key) != nullptr;
+    }
+    bool effectLoaded(const char* path) const {
+        auto full = eng::FileUtils::instance().resolve(path);
+        return full && audio->isEffectLoaded(*full);
+    }
+    std::shared_ptr<eng::RecordingAudioBackend> audio;
+    std::string oldRoot;
+    std::vector<std::string> oldPaths;
+};
+
+}  // namespace
+
+TEST_F(ReleaseOnExit, TheWindowsListsAreFreedAndAMusicRowFreesNothing) {
+    auto& arm = eng::ArmatureDataStore::instance();
+    // An empty list does nothing, not even its log line.
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    Utils::utils::releaseRes({});
+    eng::log::setSink(nullptr);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(textureCached("common/image/btn_close.png"));
+
+    auto window = UiManager::Instance().openWindow("test/LoadedWindow", eng::Value::object());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(arm.hasFile("hall/move/CHE0.json"));
+    dynamic_cast<UIBase*>(window.get())->close();
+
+    EXPECT_FALSE(textureCached("common/image/btn_close.png"));
+    EXPECT_FALSE(arm.hasFile("hall/move/CHE0.json"));    // an "armatrue-xml" row frees its keyName
+    EXPECT_FALSE(arm.hasFile("hall/move/TLY_DT.json"));  // every list of _armatureInfo
+    EXPECT_FALSE(effectLoaded("platfrom/sound/ui_click.mp3"));
+    // The music row: its texture, atlas texture, animation and file stay.
+    EXPECT_TRUE(textureCached("common/image/btn_exit.png"));
+    EXPECT_TRUE(arm.hasFile("hall/move/JINBIFEI.json"));
+    EXPECT_TRUE(effectLoaded("common/image/btn_exit.png"));
 }

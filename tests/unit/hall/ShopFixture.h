@@ -19,12 +19,13 @@
 #include "client/rcs/ValueReader.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/platform/CredentialStore.h"
-#include "tests/doubles/FakeNativeBridge.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Text.h"
+#include "tests/doubles/FakeNativeBridge.h"
+#include "tests/support/RegistrySnapshot.h"
 #include "tests/support/UiTestFixture.h"
 
 namespace shoptest {
@@ -68,31 +69,7 @@ protected:
     void SetUp() override { pointAddresses(); }
 };
 
-// The module registry as it was: the recording stand-ins these tests put in place of the
-// shared overlays go again afterwards, so that later tests of the program meet the real ones.
-class RegistrySnapshot {
-public:
-    RegistrySnapshot() {
-        auto& registry = eng::ModuleRegistry::instance();
-        for (const auto& path : registry.registeredModules()) {
-            auto found = registry.find(path);
-            if (found.found()) _saved.push_back({path, found.factory, found.origin});
-        }
-    }
-    ~RegistrySnapshot() {
-        auto& registry = eng::ModuleRegistry::instance();
-        for (const auto& path : registry.registeredModules()) registry.unregisterModule(path);
-        for (const auto& s : _saved) registry.registerModule(s.path, s.factory, s.origin);
-    }
-
-private:
-    struct Saved {
-        std::string path;
-        eng::ModuleFactory factory;
-        eng::ModuleOrigin origin;
-    };
-    std::vector<Saved> _saved;
-};
+using RegistrySnapshot = testsupport::RegistrySnapshot;
 
 class Fixture : public uitest::Fixture {
 protected:

@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 
+#include "client/app/MyApp.h"
 #include "client/config.h"
 #include "client/main.h"
+#include "client/packages/mvc/RegisterView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +83,27 @@ TEST_F(StartupKeys, OlderOrUnreadableVersionWipesDownloadsAndForgetsTheLogin) {
     }
 }
 
+// A tree that cannot be deleted is logged, and the start goes on with the new keys.
+TEST_F(StartupKeys, ATreeThatCannotBeDeletedIsLoggedAndTheKeysAreWrittenAllTheSame) {
+    touch(root / "blocked");  // a file where the writable folder should be: nothing below it goes
+    store.setStringForKey("localVersion", "4");
+    store.setStringForKey("strLogin", "{\"name\":\"1\"}");
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    auto r = hallmain::runStartupKeySteps(store, (root / "blocked").string());
+    eng::log::setSink(nullptr);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.outcome, hallmain::StartupKeys::NewPackage);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("the old \"res\" folder stays: ")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("the old \"src\" folder stays: ")) << lines[1];
+    EXPECT_EQ(store.getStringForKey("localVersion"), "5");
+    EXPECT_EQ(store.getStringForKey("strLogin"), "");
+    EXPECT_EQ(store.getStringForKey("strUpdateList"), kInitPack);
+    eng::UserDefault reread((root / "writable" / "UserDefault.json").string());
+    EXPECT_EQ(reread.getStringForKey("localVersion"), "5");  // flushed
+}
+
 TEST_F(StartupKeys, SameOrNewerVersionChangesNothing) {
     for (const char* stored : {"5", "6"}) {
         SCOPED_TRACE(stored);
@@ -109,6 +135,42 @@ TEST_F(StartupKeys, AWritableFileWinsOverTheInstalledOne) {
     EXPECT_EQ(paths[0], writable() + "/src/");
     EXPECT_EQ(paths[1], writable() + "/res/");
     EXPECT_EQ(paths[4], (root / "installed").string() + "/");
+}
+
+// An exception from a library inside the start is caught there and its text shown.
+TEST(ProtectedStart, AnExceptionIsPrintedBetweenTwoBanners) {
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    EXPECT_FALSE(hallmain::runProtected([]() -> std::string { throw std::runtime_error("json: parse error"); }));
+    EXPECT_FALSE(hallmain::runProtected([]() -> std::string { throw 7; }));
+    eng::log::setSink(nullptr);
+    const std::vector<std::string> want = {hallmain::kErrorBanner,
+                                           "json: parse error",
+                                           hallmain::kErrorBanner,
+                                           hallmain::kErrorBanner,
+                                           "an exception that is not a standard one",
+                                           hallmain::kErrorBanner};
+    EXPECT_EQ(lines, want);
+}
+
+// A first scene that exists but whose layout does not build: the banner names that failure.
+class BrokenStartScene : public ViewBase {
+    HALL_VIEW_RESOURCE(BrokenStartScene, "no/such/start/layout")
+};
+
+TEST(ProtectedStart, TheBannerNamesTheCreationFailureOfTheFirstScene) {
+    registerView<BrokenStartScene>("app.views.BrokenStartScene");
+    MyApp app;
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    EXPECT_FALSE(hallmain::runProtected([&] { return app.run("BrokenStartScene").error; }));
+    eng::log::setSink(nullptr);
+    eng::ModuleRegistry::instance().unregisterModule("app.views.BrokenStartScene");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], hallmain::kErrorBanner);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "ViewBase:createResourceNode() - load resouce node from file \"no/such/start/layout\" failed");
+    EXPECT_EQ(lines.back(), hallmain::kErrorBanner);
 }
 
 TEST(ProtectedStart, AnErrorIsPrintedBetweenTwoBanners) {

@@ -231,9 +231,9 @@ TEST_F(PackContract, GameTableRunsItsHooksInOrderAndMapsSeats) {
         int players, self, server, view;
     };
     const std::vector<Case> cases = {
-        {4, 2, 2, 1}, {4, 2, 3, 2},  {4, 2, 0, 3}, {4, 2, 1, 4},
-        {3, 1, 0, 3}, {2, 1, 0, 3},  {2, 0, 0, 1}, {4, -1, 0, 1},  // own seat not known yet
-        {4, 0, 4, 0}, {4, 0, -1, 0},
+        {4, 3, 3, 1}, {4, 3, 4, 2},  {4, 3, 1, 3}, {4, 3, 2, 4},
+        {3, 2, 1, 3}, {2, 2, 1, 3},  {2, 1, 1, 1}, {4, -1, 1, 1},  // own seat not known yet
+        {4, 1, 5, 0}, {4, 1, 0, 0},
     };
     for (const auto& c : cases) {
         table->_playerNum = c.players;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "client/app/models/gameConfig.h"
+#include "client/common/other/PbSocket.h"
 #include "client/config.h"
 #include "engine/platform/UserDefault.h"
 
@@ -107,13 +108,64 @@ TEST_F(GameManagerTest, InvalidInstalledListCountsAsEmpty) {
 }
 
 TEST_F(GameManagerTest, SocketMapByGameKey) {
+    auto pdk = std::make_shared<PbSocket>(), scmj = std::make_shared<PbSocket>();
     EXPECT_EQ(gm.getSocket(gid::PDK), nullptr);
-    gm.setSocket(gid::PDK, std::shared_ptr<PbSocket>());
+    gm.setSocket(gid::PDK, pdk);
+    gm.setSocket("8852", scmj);
+    EXPECT_EQ(gm.getSocket(gid::PDK), pdk);
+    EXPECT_EQ(gm.getSocket("8851"), pdk);  // the number and its digits are one key
+    EXPECT_EQ(gm.getSocket(gid::XUE_ZHAN_MJ), scmj);
     gm.removeSocket("8851");
     EXPECT_EQ(gm.getSocket(gid::PDK), nullptr);
-    EXPECT_TRUE(gm.getCreateRoomConfig().is_object());
-    EXPECT_TRUE(gm.getCreateGoldRoomConfig().empty());
-    EXPECT_TRUE(gm.getUserRemark(gid::PDK, 1, 2).is_null());
+    EXPECT_EQ(gm.getSocket(gid::XUE_ZHAN_MJ), scmj);  // another game's socket stays
+    gm.setSocket(gid::XUE_ZHAN_MJ, pdk);              // a new registration replaces the old one
+    EXPECT_EQ(gm.getSocket(gid::XUE_ZHAN_MJ), pdk);
+    gm.removeSocket(gid::XUE_ZHAN_MJ);
+    EXPECT_EQ(gm.getSocket(gid::XUE_ZHAN_MJ), nullptr);
+}
+
+// Every game with rooms gets its create-room, gold-room, remark and replay entries from the
+// configuration tables; the match and club packs have no rooms and get none.
+TEST_F(GameManagerTest, RoomTablesHoldAnEntryForEveryGameWithRooms) {
+    const auto create = gm.getCreateRoomConfig(), gold = gm.getCreateGoldRoomConfig(), replay = gm.getRemarkConfig();
+    int games = 0;
+    for (const auto& [name, id] : gameConfig::gameConfig().gameId) {
+        const std::string key = GameManager::gameKey(id);
+        if (gm.getGameIdToPackage(id) == std::nullopt || id >= gameConfig::MATCH_PACK_ID) continue;
+        SCOPED_TRACE(name);
+        ++games;
+        ASSERT_TRUE(create.contains(key));
+        EXPECT_EQ(create[key]["times"], 8);
+        EXPECT_GE(create[key]["maxPlayer"].get<int>(), 2);
+        ASSERT_TRUE(gold.contains(key));
+        EXPECT_TRUE(gold[key]["levels"].is_array());
+        EXPECT_EQ(gm.getUserRemark(id, 1, 1), gm.getGameIdToName(id) + " 房卡场");
+        EXPECT_EQ(replay[key]["remarkScene"], gameConfig::gameConfig().entry(id, 1)->remarkScene);
+    }
+    EXPECT_EQ(games, 15);
+    for (int pack : {gameConfig::MATCH_PACK_ID, gameConfig::CLUB_PACK_ID}) {
+        EXPECT_FALSE(create.contains(GameManager::gameKey(pack)));
+        EXPECT_TRUE(gm.getUserRemark(pack, 1, 1).is_null());
+    }
+
+    // TLY starts from the first choice of each of its options.
+    const eng::Value tly = {{"roomType", 0},   {"times", 8},     {"payType", 0},  {"clubChoushuiValue", 0},
+                            {"payBottom", 1},  {"maxPlayer", 2}, {"gameType", 1}, {"jiePaoHu", 0},
+                            {"fanMaMulti", 1}, {"fanMaType", 1}};
+    EXPECT_EQ(create[GameManager::gameKey(gid::TLY)], tly);
+    EXPECT_EQ(create[GameManager::gameKey(gid::PDK)], (eng::Value{{"times", 8}, {"payType", 0}, {"maxPlayer", 4}}));
+    // PDK: three play ways and four stake levels.
+    const auto& pdk = gold[GameManager::gameKey(gid::PDK)];
+    EXPECT_EQ(pdk["playWays"], 3);
+    ASSERT_EQ(pdk["levels"].size(), 4u);
+    EXPECT_EQ(pdk["levels"][0], (eng::Value{{"level", 1}, {"minGold", 1000}, {"maxGold", 20000}}));
+    EXPECT_EQ(gm.getUserRemark(gid::PDK, 2, 3), "跑得快 金豆场 玩法3");
+    EXPECT_EQ(gm.getUserRemark("8851", "2", "1"), "跑得快 金豆场 玩法1");
+    EXPECT_TRUE(gm.getUserRemark(gid::PDK, 2, 4).is_null());
+    // A game without gold limits or play ways (DDS) has an empty gold entry.
+    EXPECT_EQ(gold[GameManager::gameKey(gid::DDS)], (eng::Value{{"playWays", 0}, {"levels", eng::Value::array()}}));
+    EXPECT_EQ(replay[GameManager::gameKey(gid::PDK)],
+              (eng::Value{{"remarkScene", "pdk/RemarkScene"}, {"socketType", 1}}));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include "client/app/manager/DataManager.h"
 #include "client/app/manager/GameManager.h"
 #include "client/app/models/UserEntity.h"
+#include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
 #include "client/cmd/CMD.h"
+#include "client/common/other/PbSocket.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/platform/UserDefault.h"
@@ -47,8 +51,14 @@ protected:
         dm.getMySelf()->setUid("33");
         dm.getSocketInfos() = eng::Value::object();
         opened().clear();
+        recorder = eng::EventListenerCustom::create(std::string(CMD::CUSTOM), [this](eng::EventCustom* e) {
+            if (const CustomEvt* evt = Utils::utils::customEvtOf(e))
+                sentEvents.emplace_back(evt->_cmd.toString(), evt->_usedata.value());
+        });
+        eng::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(recorder, 2);
     }
     void TearDown() override {
+        eng::Director::instance().getEventDispatcher().removeEventListener(recorder);
         auto& cfg = gameConfig::gameConfig();
         cfg.entries = saved;
         cfg.url = savedUrl;
@@ -74,6 +84,17 @@ public:
         return {{"isOpen", true}, {"safeIpAndPortDetails", {{{"safeIp", safeIp}}}}};
     }
 
+    // The data of every "CUSTOM" event of that name, in order.
+    std::vector<eng::Value> sentData(const std::string& cmd) const {
+        std::vector<eng::Value> v;
+        for (const auto& [name, data] : sentEvents)
+            if (name == cmd) v.push_back(data);
+        return v;
+    }
+    // Every "CUSTOM" event with its data, the hub's own sends among them.
+    std::vector<std::pair<std::string, eng::Value>> sentEvents;
+    std::shared_ptr<eng::EventListenerCustom> recorder;
+    std::vector<std::string> logged;
     std::string storeFile;
     gameConfig::Entries saved;
     gameConfig::TextTable savedUrl;
@@ -90,6 +111,7 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
         std::function<void()> state;
         const char* opens;  // module path, or "" for nothing
         std::function<void(const eng::Value&)> check;
+        std::function<void(Hub&)> after = nullptr;  // what else the branch must have done
     };
     auto none = [](Hub&) { return EventData(); };
     auto inGame = [] { DataManager::Instance().setGameId(kGame); };
@@ -115,6 +137,7 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
          [] {
              DataManager::Instance().setGameId(kGame);
              DataManager::Instance().getGameInfo()["playKey"] = "pk";
+             GameManager::Instance().setSocket(kGame, std::make_shared<PbSocket>());
          },
          "pdk/layer/PdkWaitLayer",
          [](const eng::Value& i) {
@@ -123,15 +146,20 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
              EXPECT_EQ(i["socketType"], kType);
              EXPECT_EQ(i["playKey"], "pk");
              EXPECT_TRUE(i["arrSafeIps"].is_array());
-         }},
+         },
+         [](Hub&) { EXPECT_EQ(GameManager::Instance().getSocket(kGame), nullptr); }},
         {"lost connection of another game",
          CMD::SOCKET::CONNECTION_LOST,
          [](Hub&) {
              return EventData(eng::Value{{"id", kGame}, {"type", kType}});
          },
-         inHall,
+         [] {
+             DataManager::Instance().setGameId(gameConfig::gameId::HALL);
+             GameManager::Instance().setSocket(kGame, std::make_shared<PbSocket>());
+         },
          "",
-         {}},
+         {},
+         [](Hub&) { EXPECT_EQ(GameManager::Instance().getSocket(kGame), nullptr); }},
         {"lost connection of a game without configuration",
          CMD::SOCKET::CONNECTION_LOST,
          [](Hub&) {
@@ -181,7 +209,17 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
          },
          {},
          "common/layer/AlertLayer",
-         [](const eng::Value& i) { EXPECT_EQ(i["cmdYes"], "RETURN_HALL"); }},
+         [](const eng::Value& i) { EXPECT_EQ(i["cmdYes"], "RETURN_HALL"); },
+         [](Hub& h) { EXPECT_TRUE(h.sentData("KICK_GAME").empty()); }},
+        {"server error",
+         CMD::COMMON::RES_EXCEPTION_CATCH,
+         [](Hub&) {
+             return EventData(body("ResExceptionCatch", {{"msg", "数据库异常"}}));
+         },
+         {},
+         "",
+         {},
+         [](Hub& h) { EXPECT_EQ(h.logged, std::vector<std::string>{"server error: 数据库异常"}); }},
         {"dissolution type 1 goes to the packs",
          CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
          [](Hub&) {
@@ -189,7 +227,17 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
          },
          {},
          "",
-         {}},
+         {},
+         [](Hub& h) { EXPECT_EQ(h.sentData("KICK_GAME"), std::vector<eng::Value>{1}); }},
+        {"dissolution type 2 goes to the packs",
+         CMD::COMMON::RES_NOTIFY_DISSOLUTION_CONNECT,
+         [](Hub&) {
+             return EventData(body("ResNotifyDissolutionConnect", {{"type", 2}, {"msg", "bye"}}));
+         },
+         {},
+         "",
+         {},
+         [](Hub& h) { EXPECT_EQ(h.sentData("KICK_GAME"), std::vector<eng::Value>{2}); }},
         {"enter match room",
          CMD::MATCH_SERVER::RES_NOTIFY_ENTER_MATCH,
          [](Hub& h) {
@@ -356,8 +404,13 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
         opened().clear();
         DataManager::Instance().setGameId(gameConfig::gameId::HALL);
         if (c.state) c.state();
+        sentEvents.clear();
+        logged.clear();
+        eng::log::setSink([this](eng::log::Level, std::string_view l) { logged.emplace_back(l); });
         sendCustomEvt(c.cmd, c.data(*this));
+        eng::log::setSink(nullptr);
         step(1.0 / 60);  // scene changes take effect at the end of a frame
+        if (c.after) c.after(*this);
         if (std::string(c.opens).empty()) {
             EXPECT_TRUE(opened().empty()) << (opened().empty() ? "" : opened().front().path);
             continue;
@@ -366,6 +419,44 @@ TEST_F(Hub, BranchesOpenWhatTheCommandAsks) {
         ASSERT_NE(o, nullptr) << c.opens;
         if (c.check) c.check(o->info);
     }
+}
+
+// Android ends the main loop; the Apple shells also end the process; the desktop build stays.
+TEST_F(Hub, ExitGameEndsTheLoopByPlatform) {
+    using P = eng::TargetPlatform;
+    struct Case {
+        P platform;
+        bool ends, exitsProcess;
+    };
+    const Case cases[] = {{P::Android, true, false},
+                          {P::IPhone, true, true},
+                          {P::IPad, true, true},
+                          {P::Mac, true, true},
+                          {P::Desktop, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(eng::Platform::name(c.platform));
+        eng::Director::resetForTests();
+        eng::Director::instance().runWithScene(eng::Scene::create());
+        UiManager::Instance().resetForTests();
+        eng::Platform::setTarget(c.platform);
+        sendCustomEvt(U::EXIT_GAME);
+        EXPECT_EQ(eng::Director::instance().isEnding(), c.ends);
+        EXPECT_EQ(UiManager::Instance().exitProcessRequested(), c.exitsProcess);
+    }
+}
+
+// The shell's answer is stored when it carries `open`; an answer without it changes nothing.
+TEST_F(Hub, LocationAnswerIsStoredWhenItCarriesOpen) {
+    UtilsCall::setInstallVersion(3060);
+    auto& dm = DataManager::Instance();
+    dm.setUserLocationTag(false);
+    EXPECT_FALSE(dm.isGetUserLocation());
+    sendCustomEvt(S::LOCATION_IS_OPEN, eng::Value{{"open", true}});
+    EXPECT_TRUE(dm.isGetUserLocation());
+    sendCustomEvt(S::LOCATION_IS_OPEN, eng::Value::object());
+    EXPECT_TRUE(dm.isGetUserLocation());
+    sendCustomEvt(S::LOCATION_IS_OPEN, eng::Value{{"open", false}});
+    EXPECT_FALSE(dm.isGetUserLocation());
 }
 
 TEST_F(Hub, LogoutForgetsTheCachedLoginAndShowsTheLoginScene) {
@@ -524,6 +615,25 @@ TEST_F(Hub, PushMessagesWaitForFocusAndOpenOnlyWebAddresses) {
     const Opened* o = last("common.node.NotificationNode");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->info["title"], "T");
+    auto bannerWindow = [this] {
+        RecordingWindow* w = nullptr;
+        for (auto* r : windows())
+            if (r->notificationClick || r->notificationSet) w = r;
+        return w;
+    };
+    ASSERT_NE(bannerWindow(), nullptr);
+    EXPECT_FALSE(bannerWindow()->notificationClick);  // shown without a click action
+
+    // The same message for every scope has its action on the banner's click.
+    scene->removeChild(bannerWindow());
+    banner["payload"] =
+        eng::Value{{"code", 1}, {"scope", 0}, {"title", "T"}, {"text", "X"}, {"data", "https://x/c"}}.dump();
+    sendCustomEvt(S::RECEIVED_PAYLOAD, banner);
+    ASSERT_NE(bannerWindow(), nullptr);
+    ASSERT_TRUE(bannerWindow()->notificationClick);
+    eng::SystemShell::instance().reset();
+    bannerWindow()->notificationClick();
+    EXPECT_EQ(eng::SystemShell::instance().openedUrls(), (std::vector<std::string>{"https://x/c"}));
 }
 
 TEST_F(Hub, PushClientIdGoesToTheHallServer) {

@@ -1,9 +1,11 @@
 #include "client/app/manager/DataManager.h"
 #include "client/app/models/gameConfig.h"
 #include "engine/scene/RichText.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "tests/support/UiTestFixture.h"
 
 using namespace uitest;
@@ -315,4 +317,50 @@ TEST_F(Services, StepperButtonRepeatsWhileHeldAndClamps) {
     EXPECT_EQ(label->getString(), "abc");
     ASSERT_FALSE(opened().empty());
     EXPECT_EQ(opened().back().info, "非法字符");
+}
+
+TEST_F(Services, ATextFieldBecomesAnEditBoxInItsPlace) {
+    using Flag = eng::EditBox::InputFlag;
+    using Mode = eng::EditBox::InputMode;
+    auto parent = eng::Node::create();
+    auto field = eng::TextField::create("请输入手机号", "font/DejaVuSans.ttf", 26);
+    field->setContentSize({300, 50});
+    field->setAnchorPoint({0, 0.5f});
+    field->setPosition(120, 40);
+    field->setTextColor({10, 20, 30, 255});
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(11);
+    field->setPasswordEnabled(true);
+    parent->addChild(eng::Node::create(), 1);
+    parent->addChild(field, 7);
+
+    auto box = ui().ConvertTextField2EditBox(field);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(field->getParent(), nullptr);
+    EXPECT_EQ(box->getParent(), parent.get());
+    EXPECT_EQ(box->getLocalZOrder(), 7);
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+    EXPECT_EQ(box->getContentSize(), eng::Size(300, 50));
+    EXPECT_EQ(box->getAnchorPoint(), eng::Vec2(0, 0.5f));
+    EXPECT_EQ(box->getPosition(), eng::Vec2(120, 40));
+    EXPECT_EQ(box->getFontName(), field->getFontName());
+    EXPECT_FLOAT_EQ(box->getFontSize(), 26);
+    EXPECT_EQ(box->getTextColor(), (eng::Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(box->getPlaceHolder(), "请输入手机号");
+    const eng::Color4B placeholder = box->getPlaceHolderColor();
+    EXPECT_EQ((eng::Color3B{placeholder.r, placeholder.g, placeholder.b}), (eng::Color3B{191, 191, 191}));
+    EXPECT_TRUE(box->isMaxLengthEnabled());
+    EXPECT_EQ(box->getMaxLength(), 11);
+    EXPECT_EQ(box->getInputFlag(), Flag::PASSWORD);
+    EXPECT_EQ(box->getInputMode(), Mode::ANY);
+
+    // The options replace flag and mode; a field without a limit gives a box without one.
+    auto plain = eng::TextField::create("code", "font/DejaVuSans.ttf", 20);
+    parent->addChild(plain);
+    auto coded = ui().ConvertTextField2EditBox(plain, {int(Flag::SENSITIVE), int(Mode::PHONE_NUMBER)});
+    ASSERT_NE(coded, nullptr);
+    EXPECT_FALSE(coded->isMaxLengthEnabled());
+    EXPECT_EQ(coded->getInputFlag(), Flag::SENSITIVE);
+    EXPECT_EQ(coded->getInputMode(), Mode::PHONE_NUMBER);
+    EXPECT_EQ(ui().ConvertTextField2EditBox(nullptr), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/doubles/FakeHttpClient.h"
@@ -123,6 +124,28 @@ TEST_F(YimManagerTest, UploadedClipIsAnnouncedOnTheGameSocket) {
     ASSERT_EQ(socket->sent.size(), 1u);
     EXPECT_EQ(socket->sent[0], std::make_tuple(4, std::string("req_3,http://voice.example/e.amr,4"), 3));
     GameManager::Instance().removeSocket(gameConfig::gameId::PDK);
+}
+
+// Without a socket only the log line, naming the game by its number, also when the context
+// holds no game at all.
+TEST_F(YimManagerTest, NoSocketLogsTheGameByNumber) {
+    loggedIn();
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    const std::pair<eng::Value, const char*> cases[] = {
+        {gameConfig::gameId::HALL, "没有拿到0得socket"},
+        {gameConfig::gameId::NULL_, "没有拿到-1得socket"},
+        {eng::Value(), "没有拿到-1得socket"},
+        {"8851", "没有拿到8851得socket"},
+    };
+    for (const auto& [gameId, line] : cases) {
+        lines.clear();
+        DataManager::Instance().setGameId(gameId);
+        sdk->latest->emitSpeechStatus(0, "req_1", "http://voice.example/c.amr", 3);
+        EXPECT_EQ(lines, std::vector<std::string>{line}) << gameId.dump();
+    }
+    eng::log::setSink(nullptr);
+    DataManager::Instance().setGameId(gameConfig::gameId::NULL_);
 }
 
 // Another player's text names a file and an address: nothing outside "voice/", only web

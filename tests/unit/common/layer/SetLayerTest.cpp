@@ -59,14 +59,13 @@ TEST_F(Settings, VolumesFollowTheSlidersAndAreStoredOnClose) {
     EXPECT_NEAR(dynamic_cast<eng::Slider*>(child(s, "slider_music"))->getPercent(), 30, 0.01);
     EXPECT_NEAR(dynamic_cast<eng::Slider*>(child(s, "slider_effect"))->getPercent(), 80, 0.01);
     slideTo(s, "slider_music", 40);
-    EXPECT_NEAR(audio.musicVolume(), 0.4, 0.011);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.4f);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.8f);
     closeIt(s);
     auto& store = eng::UserDefault::instance();
-    std::string music = store.getStringForKey("musicValue");
-    EXPECT_TRUE(music == "0.4" || music == "0.39" || music == "0.41") << music;
+    EXPECT_EQ(store.getStringForKey("musicValue"), "0.4");
     EXPECT_EQ(store.getStringForKey("soundValue"), "0.8");
-    EXPECT_NEAR(SoundManager::readVolume(music, 0), audio.musicVolume(), 1e-6);
+    EXPECT_FLOAT_EQ(SoundManager::readVolume(store.getStringForKey("musicValue"), 0), audio.musicVolume());
 }
 
 TEST_F(Settings, TheInvitationBoxIsStoredAndShownAgain) {

@@ -1,4 +1,6 @@
 // The reward pop-up, toast, spinner, share panel and web-view window on the manual clock.
+#include <filesystem>
+
 #include "client/app/models/UtilsCall.h"
 #include "client/app/models/gameConfig.h"
 #include "client/common/layer/GetThingsLayer.h"
@@ -7,7 +9,10 @@
 #include "client/common/layer/WebViewLayer.h"
 #include "client/common/node/MsgTipsNode.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Image.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/WebView.h"
@@ -130,6 +135,52 @@ TEST_F(Share, ALinkWithoutPathSharesTheShareUrl) {
     EXPECT_EQ(calls()[0].args, (eng::Value{{"str", "123456"}}));
     EXPECT_NE(onScene<ShareLayer>(), nullptr);  // copying leaves the panel open
     EXPECT_NE(onScene<MsgTipsNode>(), nullptr);
+}
+
+// A screenshot share captures at the end of the frame, after the panel has gone: the shared
+// picture shows the scene behind the panel, and the share leaves once the file is written.
+TEST_F(Share, AScreenshotShowsTheSceneBehindThePanel) {
+    auto renderer = eng::OffscreenRenderer::create(1136, 640);
+    ASSERT_NE(renderer, nullptr);
+    d().setRenderer(renderer.get());
+    std::shared_ptr<void> unset(nullptr, [](void*) { eng::Director::instance().setRenderer(nullptr); });
+    const eng::Color4B green{40, 160, 90, 255};
+    auto behind = eng::Layout::create();
+    behind->setContentSize({1136, 640});
+    behind->setBackGroundColor({green.r, green.g, green.b});
+    scene->addChild(behind, -1);
+
+    const std::string shot = eng::FileUtils::instance().writablePath() + "share.png";
+    struct Case {
+        const char* button;
+        const char* method;
+        eng::Value args;
+    };
+    const Case cases[] = {
+        {"btn_wx", "shareScene", {{"path", shot}, {"title", ""}, {"description", ""}, {"scene", 2}}},
+        {"btn_wxp", "shareScene", {{"path", shot}, {"title", ""}, {"description", ""}, {"scene", 1}}},
+        {"btn_xl", "xchatShareScene", {{"path", shot}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::filesystem::remove(shot);
+        auto* layer = open({{"type", 2}});
+        ASSERT_NE(layer, nullptr);
+        frame();  // the panel is on screen
+        bridge->clear();
+        tap(layer->getResourceNode()->getChildByName(c.button));
+        EXPECT_EQ(onScene<ShareLayer>(), nullptr);
+        EXPECT_TRUE(calls().empty());  // nothing leaves before the frame is drawn
+        frame();
+        ASSERT_EQ(calls().size(), 1u);
+        EXPECT_EQ(calls()[0].method, c.method);
+        EXPECT_EQ(calls()[0].args, c.args);
+        auto picture = eng::Image::load(shot);
+        ASSERT_TRUE(picture.has_value());
+        // Where the dimmed cover lay, and where the button box lay (rows from the top).
+        EXPECT_EQ(picture->at(568, 100), green);
+        EXPECT_EQ(picture->at(200, 540), green);
+    }
 }
 
 TEST_F(Share, ShowShareBtnPlacesTheListedButtons) {

@@ -25,6 +25,7 @@ TEST(DownloadQueue, ComparisonQueuesChangedAndNewFilesOfInstalledPacksOnly) {
         {"src/main.dat", md5('d')},           // straight under src/: no pack
         {"src/yymj/game.dat", md5('e')},      // pack not installed
         {"src/common/hall/x.dat", md5('f')},  // "hall" deeper in the path: not the hall pack
+        {"src/x/src/hall/a.dat", md5('g')},   // holds "src/hall/", yet lies in the pack "x"
     };
     server.res = {{"res/hall/a.png", md5('1')}, {"res/common/b.png", md5('2')}};
     const std::vector<std::string> installed = {"hall", "common"};

@@ -67,6 +67,10 @@ TEST(ManifestPath, PackTestIsOnSegments) {
     EXPECT_TRUE(ManifestPath::belongsToPack("res", "res/hall/image/a.png", "hall"));
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hallx/a.dat", "hall"));
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/game/hall/a.dat", "hall"));  // not a search anywhere
+    // "src/hall/" does appear in this path, so a search would take it for the hall pack.
+    EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/x/src/hall/a.dat", "hall"));
+    EXPECT_FALSE(ManifestPath::belongsToPack("res", "res/x/res/hall/a.png", "hall"));
+    EXPECT_TRUE(ManifestPath::belongsToPack("src", "src/x/src/hall/a.dat", "x"));
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "res/hall/a.png", "hall"));
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/hall", "hall"));  // the folder itself, no file
     EXPECT_FALSE(ManifestPath::belongsToPack("src", "src/main.dat", "main.dat"));

@@ -131,3 +131,14 @@ TEST(ProtoCodecRegistry, SetsInAnyOrderTwiceButNotConflicting) {
     orphan.mutable_file(0)->set_dependency(0, "missing.proto");
     EXPECT_FALSE(ProtoCodec().registerDescriptorSet(orphan.SerializeAsString()));
 }
+
+TEST_F(ProtoCodecTest, TextFieldsWithBadBytesDecodeAsTextAndBytesStayRaw) {
+    Value record = {{"accountInfo", {{"nick", std::string("a\xff\xc3(b\xed\xa0\x80", 8)}, {"raw", "\xff"}}}};
+    auto encoded = codec.encode("ProtoNet.ResGetAccountInfo", record);
+    ASSERT_TRUE(encoded) << encoded.error;
+    auto decoded = codec.decode("ProtoNet.ResGetAccountInfo", encoded.bytes);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(decoded.value["accountInfo"]["nick"], "a\uFFFD\uFFFD(b\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(decoded.value["accountInfo"]["raw"], "\xff");
+    EXPECT_NO_THROW(decoded.value["accountInfo"]["nick"].dump());
+}

@@ -96,6 +96,22 @@ TEST_F(AppBaseTest, NoRootYieldingTheViewIsAnErrorNamingTheRoots) {
     EXPECT_EQ(r.error, "AppBase:createView() - not found view \"Nowhere\" in search paths \"app.views,other.views\"");
 }
 
+// A view that exists but whose layout fails answers with that failure, not "not found", and
+// no later root is tried.
+TEST_F(AppBaseTest, AViewWhoseLayoutFailsAnswersWithTheCreationFailure) {
+    const std::string failure = "ViewBase:createResourceNode() - load resouce node from file \"no/such/layout\" failed";
+    registerView<ProbeView>("other.views.Broken");
+    MyApp app(eng::Value{{"viewsRoot", eng::Value::array({"app.views", "other.views"})}});
+    auto r = app.createView("Broken");
+    EXPECT_FALSE(r.view);
+    EXPECT_EQ(r.error, failure);
+    EXPECT_EQ(g_seen.creations, 0);
+    EXPECT_EQ(app.enterAnyScene("app.views.Broken").error, failure);
+    // The next creation starts clean.
+    EXPECT_EQ(app.createView("LoginScene").error, "");
+    eng::ModuleRegistry::instance().unregisterModule("other.views.Broken");
+}
+
 TEST_F(AppBaseTest, ConfigsMergeOverTheDefaultsAndASingleRootBecomesAList) {
     MyApp app(eng::Value{{"viewsRoot", "my.views"}, {"extra", 1}});
     EXPECT_EQ(app.configs()["defaultSceneName"], "UpdateScene");

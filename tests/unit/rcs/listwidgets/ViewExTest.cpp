@@ -57,9 +57,13 @@ TEST(ViewEx, StacksItemsDragsInsideItsRangeAndOpensOneItemAtATime) {
     EXPECT_FALSE(showB->isVisible());
     EXPECT_FLOAT_EQ(view->maxHeight(), 270);
 
-    view->removeIndex(7);
-    view->removeIndex(1);
-    EXPECT_EQ(view->items().size(), 2u);
+    // Counted from 1, as "the i-th item": there is no item 0.
+    view->removeIndex(0);
+    view->removeIndex(4);
+    EXPECT_EQ(view->items().size(), 3u);
+    view->removeIndex(2);
+    EXPECT_EQ(view->items(), (std::vector<std::shared_ptr<eng::Node>>{a, c}));
+    EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_FLOAT_EQ(c->getPositionY(), -210);
     view->removeAll();
     EXPECT_FLOAT_EQ(view->container()->getPositionY(), 200);
