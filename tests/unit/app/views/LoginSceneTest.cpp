@@ -18,6 +18,7 @@
 #include "engine/ui/EditBox.h"
 #include "tests/doubles/FakeNativeBridge.h"
 #include "tests/doubles/FakeVoiceSdk.h"
+#include "tests/support/RegistrySnapshot.h"
 #include "tests/support/UiTestFixture.h"
 #include "tests/unit/hall/HallFixture.h"
 
@@ -100,6 +101,8 @@ constexpr const char* kWaitLayer = "yymj/layer/WaitLayer";  // YYMJ's, from its 
 class Login : public hallfix::Fixture {
 protected:
     void SetUp() override {
+        // The stand-ins below go again when the test ends: later tests meet the real windows.
+        registry = std::make_unique<testsupport::RegistrySnapshot>();
         hallfix::Fixture::SetUp();
         registerView<HallWaitLayer>("hall/HallWaitLayer");
         registerView<LoginScene>("app.views.LoginScene");
@@ -131,6 +134,7 @@ protected:
         config::setSettings({});
         UiManager::Instance().setApp(nullptr);
         hallfix::Fixture::TearDown();
+        registry.reset();
     }
 
     // Enters the scene by name, as a log-out does; the desktop build's cached login runs 0.1 s on.
@@ -230,6 +234,7 @@ protected:
         return v;
     }
 
+    std::unique_ptr<testsupport::RegistrySnapshot> registry;
     AppBase app;
     std::int64_t now = 1'700'000'000;
     std::shared_ptr<eng::FakeNativeBridge> native;
