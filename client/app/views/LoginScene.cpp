@@ -286,6 +286,11 @@ void LoginScene::onLoginButton(login::LoginButton button) {
 void LoginScene::login(const login::LoginRequest& request) {
     auto url = login::loginUrl(request);
     if (!url) return;
+    // The server refuses these; the line says which setting the run lacks.
+    if (request.type == login::LoginType::Test && request.pwd.empty())
+        eng::log::warn("login: the settings give no testPassword for the test login");
+    if (request.type == login::LoginType::Xianliao && request.appid.empty())
+        eng::log::warn("login: the settings give no XL_APPID for the Xianliao login");
     // The address carries the password or token: HTTP logs it without its query.
     UiManager::Instance().showWaitNode(true);
     sendGetHttp(*url, weakCall(this, &LoginScene::onLoginReply),
