@@ -1,9 +1,12 @@
-// The downloader's throughput on loopback against the stand-in file host, beside a plain
-// sequential fetch of the same files with the curl command-line tool in the same run.
-// Counters: downloader_s and curl_s per batch, and ratio = downloader_s / curl_s.
-// The downloader checks every MD5 and writes every file atomically (synced to disk, then
-// renamed); curl does neither, so on a real disk the syncs dominate. Run with TMPDIR on a
-// tmpfs (TMPDIR=/dev/shm) to see the network and checking cost alone.
+// The downloader's throughput on loopback against the stand-in file host, measured as a player
+// meets it: through the client's own main loop at its frame rate (the director on its steady
+// clock, 60 frames a second, the HTTP service finishing transfers in the idle part of each
+// frame), beside a plain sequential fetch of the same files with the curl command-line tool
+// in the same run. Counters: downloader_s and curl_s per batch, ratio = downloader_s / curl_s
+// (the goal is 1 / 0.9 = 1.11 or less). The downloader checks every MD5, writes every file to
+// a temporary name and renames it, and flushes the batch to disk once at the end; curl does
+// none of that. Both write under TMPDIR, which should be a real disk for the figure to mean
+// what it says.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -17,7 +20,9 @@
 #include <fstream>
 
 #include "client/common/update/FileDownloader.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/driver/DesktopLoop.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Md5.h"
 
@@ -109,7 +114,10 @@ Setup& setup() {
 }
 
 double runDownloader(const Setup& s, const fs::path& writable) {
-    eng::CurlHttpClient http;
+    auto http = std::make_shared<eng::CurlHttpClient>();
+    eng::HttpClient::setShared(http);
+    auto& director = eng::Director::instance();
+    const auto hook = director.addPreUpdateHook([] { eng::HttpClient::instance().poll(); });
     DownloadQueue q = s.queue;
     for (auto& e : q) {
         e.downUrl = s.url(e.path);
@@ -120,15 +128,18 @@ double runDownloader(const Setup& s, const fs::path& writable) {
     m.prefix = "正在更新：";
     m.onEnd = [&] { done = true; };
     m.onFailure = [&](const DownloadEntry&, FileDownloader::Failure, const std::string&) { failed = true; };
-    auto d = FileDownloader::create(http, writable.string() + "/", m);
+    auto d = FileDownloader::create(*http, writable.string() + "/", m);
+    eng::driver::LoopOptions loop;
+    loop.pollWindowEvents = false;
+    loop.maxSeconds = 60;
+    loop.idle = [](std::chrono::steady_clock::time_point next) { eng::HttpClient::instance().serviceUntil(next); };
     const auto t0 = std::chrono::steady_clock::now();
     d->downLoadFile(std::move(q));
-    while (!done && !failed) {
-        http.wait(std::chrono::milliseconds(5));
-        http.poll();
-    }
+    eng::driver::runDesktopLoop(loop, [&] { return !done && !failed; });
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return failed ? -1 : secs;
+    director.removePreUpdateHook(hook);
+    eng::HttpClient::setShared(nullptr);
+    return failed || !done ? -1 : secs;
 }
 
 double runCurl(const Setup& s, const fs::path& out) {

@@ -249,6 +249,9 @@ int main(int argc, char** argv) {
     eng::driver::LoopOptions loop;
     loop.pollWindowEvents = !headless;
     loop.maxSeconds = args.maxSeconds;
+    // Between frames the HTTP service finishes transfers and hands them over at once, so a
+    // download of many small files is not held to one file per frame.
+    loop.idle = [](std::chrono::steady_clock::time_point next) { eng::HttpClient::instance().serviceUntil(next); };
     if (headless && !runner && loop.maxSeconds <= 0) {  // nothing to walk: show, then end
         loop.maxSeconds = 10;
         std::fprintf(stderr, "hallclient: headless with no script: the run ends after 10 s\n");

@@ -52,7 +52,8 @@ FileInfo getFileInfo(std::string_view path) {
 
 std::optional<std::string> readfileContent(std::string_view path) { return eng::FileUtils::instance().readBytes(path); }
 
-bool writeFile(std::string_view path, std::string_view data, std::string_view mode) {
+bool writeFile(std::string_view path, std::string_view data, std::string_view mode,
+               eng::FileUtils::Durability durability) {
     std::string folder = dirname(path);
     if (!mktreedir(folder)) {
         eng::log::warn(std::string(path) + "文件写入失败");
@@ -63,7 +64,7 @@ bool writeFile(std::string_view path, std::string_view data, std::string_view mo
         // Append: the old content first, then the whole file replaced at once.
         if (auto old = eng::FileUtils::instance().readBytes(path)) bytes = *old + bytes;
     }
-    auto r = eng::FileUtils::writeFile(path, bytes);
+    auto r = eng::FileUtils::writeFile(path, bytes, 0644, durability);
     if (!r) {
         eng::log::warn(std::string(path) + "文件写入失败");
         return false;

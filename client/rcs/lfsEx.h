@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
+
 namespace lfsEx {
 
 // MD5 of the bytes as 32 lower-case hex digits.
@@ -34,6 +36,8 @@ FileInfo getFileInfo(std::string_view path);
 std::optional<std::string> readfileContent(std::string_view path);
 // Makes the folder of path and replaces the file with data (mode "w+b"), or appends with
 // mode "ab". False, with the log line "<path>文件写入失败", when it cannot be written.
-bool writeFile(std::string_view path, std::string_view data, std::string_view mode = "w+b");
+// Deferred durability leaves the disk flush to a later eng::FileUtils::syncFiles of a batch.
+bool writeFile(std::string_view path, std::string_view data, std::string_view mode = "w+b",
+               eng::FileUtils::Durability durability = eng::FileUtils::Durability::Synced);
 
 }  // namespace lfsEx

@@ -112,8 +112,12 @@ LoopEnd runDesktopLoop(const LoopOptions& options, const std::function<bool()>& 
         next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(director.getAnimationInterval()));
         auto now = clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else next = now;  // fell behind: do not try to catch up in a burst
+        if (next > now) {
+            if (options.idle) options.idle(next);
+            else std::this_thread::sleep_until(next);
+        } else {
+            next = now;  // fell behind: do not try to catch up in a burst
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -195,6 +196,22 @@ void CurlHttpClient::poll() {
 }
 
 std::size_t CurlHttpClient::pending() const { return _transfers.size(); }
+
+void CurlHttpClient::serviceUntil(std::chrono::steady_clock::time_point deadline) {
+    using clock = std::chrono::steady_clock;
+    while (true) {
+        const auto now = clock::now();
+        if (now >= deadline) return;
+        if (_transfers.empty()) {
+            std::this_thread::sleep_until(deadline);
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        // Wakes on socket activity or curl's own timers, whichever comes first.
+        curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(left.count()), nullptr);
+        poll();
+    }
+}
 
 void CurlHttpClient::wait(std::chrono::milliseconds max) {
     if (_transfers.empty()) return;

@@ -1,6 +1,7 @@
 #pragma once
-// HttpClient on libcurl's multi interface: all transfers advance inside poll() on the main
-// thread; nothing runs on another thread. Only http and https addresses are fetched.
+// HttpClient on libcurl's multi interface: all transfers advance inside poll() and, between
+// frames, inside serviceUntil(), both on the main thread; nothing runs on another thread.
+// Only http and https addresses are fetched.
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@ public:
     void poll() override;
     std::size_t pending() const override;
     void wait(std::chrono::milliseconds max) override;
+    void serviceUntil(std::chrono::steady_clock::time_point deadline) override;
     void setSettings(const HttpSettings& settings) override { _settings = settings; }
 
 private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -213,7 +214,13 @@ FileResult FileUtils::makeFolders(std::string_view dirView) {
 
 FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) { return writeFile(path, bytes, 0644); }
 
-FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode) {
+FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes, unsigned mode) {
+    return writeFile(path, bytes, mode, Durability::Synced);
+}
+
+FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode,
+                                Durability durability) {
+    const bool syncNow = durability == Durability::Synced;
     std::string path(pathView);
     auto fail = [&](FileResult r) {
         log::warn("file write failed: " + r.error);
@@ -221,17 +228,26 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
     };
     if (path.empty() || path.back() == '/') return fail(FileResult::failure("no file name"));
     std::string folder = dirname(path);
-    if (!folder.empty()) {
-        auto made = makeFolders(folder);
-        if (!made) return fail(made);
-    }
     std::string temp = path + ".tmpXXXXXX";
     int fd = ::mkstemp(temp.data());
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        // The folder is made only when it is missing: a batch of files into one folder
+        // does not look it up again for each.
+        auto made = makeFolders(folder);
+        if (!made) return fail(made);
+        temp = path + ".tmpXXXXXX";
+        fd = ::mkstemp(temp.data());
+    }
     if (fd < 0) return fail(FileResult::failure(errorText("cannot create", temp, errno)));
     int err = 0;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false);
     ok = ok && writeAll(fd, bytes, err);
-    ok = ok && (::fsync(fd) == 0 || (err = errno, false));
+    ok = ok && (!syncNow || ::fsync(fd) == 0 || (err = errno, false));
+#ifdef __linux__
+    // Deferred: start the write-out now without waiting, so the batch's later flush finds the
+    // data on its way and its blocks placed, and costs about one journal commit, not one a file.
+    if (ok && !syncNow) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -241,11 +257,35 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
         ::unlink(temp.c_str());
         return fail(FileResult::failure(errorText("cannot write", path, err)));
     }
+    if (!syncNow) return FileResult::success();
     // Best effort: make the rename itself durable.
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+    return FileResult::success();
+}
+
+FileResult FileUtils::syncFiles(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return FileResult::failure(errorText("cannot open", path, errno));
+        const bool ok = ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) return FileResult::failure(errorText("cannot sync", path, err));
+        const std::string folder = dirname(path);
+        folders.insert(folder.empty() ? "." : folder);
+    }
+    for (const auto& folder : folders) {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return FileResult::failure(errorText("cannot open", folder, errno));
+        const bool ok = ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) return FileResult::failure(errorText("cannot sync", folder, err));
     }
     return FileResult::success();
 }

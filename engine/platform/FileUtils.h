@@ -77,6 +77,13 @@ public:
     static FileResult writeFile(std::string_view path, std::string_view bytes);
     // The same with the permission bits of the new file (0600 for secrets).
     static FileResult writeFile(std::string_view path, std::string_view bytes, unsigned mode);
+    // Deferred: the same replace, temporary file and rename, without waiting for the disk;
+    // the caller makes a batch of such files durable at once with syncFiles before it relies
+    // on them (a crash before that may leave the old file or the new one, never a mix).
+    enum class Durability { Synced, Deferred };
+    static FileResult writeFile(std::string_view path, std::string_view bytes, unsigned mode, Durability durability);
+    // Flushes the files to disk, then the folders that hold them (each folder once).
+    static FileResult syncFiles(const std::vector<std::string>& paths);
 
     // Every file below dir (links are listed, not followed), as dir + "/" + relative path,
     // depth first in the file system's order. Empty when dir is not a folder.

@@ -1,5 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
+#include <thread>
+
 #include "engine/platform/CurlHttpClient.h"
 
 namespace eng {
@@ -17,6 +19,10 @@ HttpClient& HttpClient::instance() {
 }
 
 void HttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
+
+void HttpClient::serviceUntil(std::chrono::steady_clock::time_point deadline) {
+    std::this_thread::sleep_until(deadline);
+}
 
 std::string bodyLimitError(std::size_t maxBodyBytes) {
     return "reply body over its limit of " + std::to_string(maxBodyBytes) + " bytes";

@@ -83,6 +83,12 @@ public:
     // Blocks up to `max` for network activity (tests and tools that have no frame loop).
     virtual void wait(std::chrono::milliseconds max) { (void)max; }
 
+    // The idle part of a frame: drives the transfers until `deadline` and delivers each one
+    // the moment it finishes, on the calling thread (the main loop, between two frames), so a
+    // callback that starts the next request sees it running at once instead of a frame later.
+    // Returns at the deadline; without transfers it only waits.
+    virtual void serviceUntil(std::chrono::steady_clock::time_point deadline);
+
     virtual void setSettings(const HttpSettings& settings) = 0;
 };
 

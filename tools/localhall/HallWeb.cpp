@@ -165,6 +165,8 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
     } else if (what == "file") {
         if (req.has_param("state")) _shared.setUpdateState(isName(p("state")) ? p("state") : "normal");
         if (req.has_param("path")) _shared.setFileDamage(p("path"), p("damage"));
+        for (const char* option : {"tree", "manifest", "delay"})
+            if (req.has_param(option)) _shared.setFileOption(option, p(option));
     } else if (what == "tcp") {
         out["ok"] = _tcp.command(p("fault"));
     } else if (what == "tcp/push") {

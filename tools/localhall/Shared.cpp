@@ -62,11 +62,24 @@ std::string Shared::updateState() const {
     return _updateState;
 }
 
+void Shared::setFileOption(const std::string& key, const std::string& value) {
+    std::lock_guard l(_m);
+    if (value.empty()) _fileOptions.erase(key);
+    else _fileOptions[key] = value;
+}
+
+std::string Shared::fileOption(const std::string& key) const {
+    std::lock_guard l(_m);
+    auto it = _fileOptions.find(key);
+    return it == _fileOptions.end() ? std::string() : it->second;
+}
+
 void Shared::resetModes() {
     std::lock_guard l(_m);
     _webReply.clear();
     _fileDamage.clear();
     _updateState.clear();
+    _fileOptions.clear();
     _requests = Json::array();
 }
 

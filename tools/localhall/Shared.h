@@ -25,6 +25,7 @@ struct Options {
     Ports wanted;                    // 0: pick a free port
     std::string portsFile;
     bool quiet = false;
+    std::string packageDir;  // --package: the file host publishes this built package
 };
 
 class Shared {
@@ -46,6 +47,9 @@ public:
     std::string fileDamage(const std::string& path) const;  // "" when none
     void setUpdateState(const std::string& state);
     std::string updateState() const;
+    // The file host's other modes by name (tree, manifest, delay; see FileHost.h). "" when unset.
+    void setFileOption(const std::string& key, const std::string& value);
+    std::string fileOption(const std::string& key) const;
     void resetModes();
 
     // Login tokens and gate tickets handed out by the web login.
@@ -65,6 +69,7 @@ private:
     std::map<std::string, std::string> _webReply;
     std::map<std::string, std::string> _fileDamage;
     std::string _updateState;
+    std::map<std::string, std::string> _fileOptions;
     std::map<std::string, std::pair<std::string, std::string>> _issued;  // playerId -> token, ticket
     int _issueCount = 0;
     Json _requests = Json::array();

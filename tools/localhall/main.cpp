@@ -1,7 +1,7 @@
 // localhall: starts the three stand-in peers on 127.0.0.1 and waits for SIGINT or SIGTERM.
 //   localhall [--data DIR] [--ports-file FILE] [--file-port N] [--web-port N] [--tcp-port N]
 //             [--heartbeat-ms N] [--ext .txt] [--tcp-fault F]... [--web-reply ENDPOINT=MODE]...
-//             [--file-damage KIND:PATH]... [--update-state STATE] [--quiet]
+//             [--file-damage KIND:PATH]... [--update-state STATE] [--package DIR] [--quiet]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,7 @@ int usage(const std::string& why) {
     std::cerr << "localhall: " << why << "\n"
               << "usage: localhall [--data DIR] [--ports-file FILE] [--file-port N] [--web-port N] [--tcp-port N]\n"
                  "                 [--heartbeat-ms N] [--ext .txt] [--tcp-fault F] [--web-reply ENDPOINT=MODE]\n"
-                 "                 [--file-damage KIND:PATH] [--update-state STATE] [--quiet]\n";
+                 "                 [--file-damage KIND:PATH] [--update-state STATE] [--package DIR] [--quiet]\n";
     return 2;
 }
 
@@ -74,9 +74,12 @@ int main(int argc, char** argv) {
         else if (a == "--web-reply" && val(v) && v.find('=') != std::string::npos) webReplies.push_back(v);
         else if (a == "--file-damage" && val(v) && v.find(':') != std::string::npos) fileDamages.push_back(v);
         else if (a == "--update-state" && val(v)) updateState = v;
+        else if (a == "--package" && val(v)) o.packageDir = v;
         else return usage("bad argument " + a);
     }
     if (!std::filesystem::is_directory(o.dataDir)) return usage("no data folder " + o.dataDir);
+    if (!o.packageDir.empty() && !std::filesystem::is_directory(o.packageDir + "/res"))
+        return usage("no built package in " + o.packageDir);
 
     // Block the stop signals before any thread starts, so only sigwait below sees them.
     sigset_t stopSignals;

@@ -130,6 +130,7 @@ const std::vector<UiManager::HubRoute>& UiManager::hubRoutes() {
          [](UiManager& ui, const EventData& d) { ui.onJoinLogicGameRoom(d.bytes()); }},
         {U::DOWNLOAD_GAME,
          [](UiManager& ui, const EventData& d) { ui.openWindow("common/layer/DownGameLayer", d.value()); }},
+        {U::GAME_REPAIR, [](UiManager& ui, const EventData&) { ui.openWindow("common/layer/RepairLayer"); }},
         {CMD::LOCATION::RES_GAME_ONE_MORE, [](UiManager& ui, const EventData& d) { ui.playAgain(d.bytes()); }},
     };
     return routes;

@@ -78,16 +78,15 @@ void LoadLayer::startItem(const ResEntry& item) {
     // is logged by the cache and the list goes on.
     auto done = weakCall(this, &LoadLayer::itemDone);
     if (item.type == "image") {
-        eng::TextureCache::instance().addImageAsync(item.url,
-                                                    [done](std::shared_ptr<eng::Texture>) mutable { done(); });
+        eng::TextureCache::instance().addImageAsync(item.url, [done](std::shared_ptr<eng::Texture>) { done(); });
     } else if (item.type == "plist") {
         eng::TextureCache::instance().addImageAsync(
-            item.url, [done, plist = item.plist](std::shared_ptr<eng::Texture> texture) mutable {
+            item.url, [done, plist = item.plist](std::shared_ptr<eng::Texture> texture) {
                 if (texture) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(plist, texture);
                 done();
             });
     } else if (item.type == "armatrue-xml") {
-        eng::TextureCache::instance().addImageAsync(item.url, [done, item](std::shared_ptr<eng::Texture>) mutable {
+        eng::TextureCache::instance().addImageAsync(item.url, [done, item](std::shared_ptr<eng::Texture>) {
             auto r = eng::ArmatureDataStore::instance().addArmatureFileInfo(item.url, item.plist, item.keyName);
             if (!r) eng::log::warn("armature " + item.keyName + ": " + r.error);
             done();

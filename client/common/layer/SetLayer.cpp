@@ -102,12 +102,8 @@ void SetLayer::repairBug() {
         UiManager::Instance().showMsgTips("测试包无法修复游戏");
         return;
     }
-    // The event alone reaches no one in the client: the yes also opens the repair window.
-    AlertCommand yes = std::function<void(const eng::Value&)>([](const eng::Value&) {
-        Utils::utils::sendCustomEvt(CMD::USER_DEFINE::GAME_REPAIR);
-        UiManager::Instance().openWindow(setlayer::REPAIR_MODULE);
-    });
-    UiManager::Instance().showAlert(setlayer::repairQuestion(*manifest), std::move(yes));
+    // The hub opens the repair window on the event.
+    UiManager::Instance().showAlert(setlayer::repairQuestion(*manifest), std::string(CMD::USER_DEFINE::GAME_REPAIR));
 }
 
 void SetLayer::onExit() {

@@ -32,7 +32,7 @@ class DownloadQueueBuilder {
 public:
     // compareFiles: a server file is queued when it lies in an installed pack and the local
     // manifest lacks its path or lists another MD5 (texts compared exactly). The disk is not
-    // looked at. Paths whose target would leave the writable folder are never queued.
+    // looked at. A path whose target would leave the writable folder fails at its download.
     static void compareFiles(std::string_view kind, const ManifestTable& local, const ManifestTable& server,
                              const std::vector<std::string>& installedPacks, const DownloadPlace& place,
                              DownloadQueue& queue);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "client/base/HttpLimits.h"
 #include "client/base/WeakCall.h"
 #include "client/common/update/ManifestPath.h"
+#include "client/rcs/lfsEx.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Md5.h"
@@ -17,9 +19,17 @@ std::shared_ptr<FileDownloader> FileDownloader::create(eng::HttpClient& http, st
 FileDownloader::FileDownloader(eng::HttpClient& http, std::string writableRoot, Member member)
     : _http(http), _writableRoot(std::move(writableRoot)), _member(std::move(member)) {}
 
+std::int64_t FileDownloader::addSizes(std::int64_t a, std::int64_t b) {
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    if (b > 0 && a > most - b) return most;
+    return a + b;
+}
+
 int FileDownloader::percentOf(std::int64_t done, std::int64_t total) {
     if (total <= 0 || done <= 0) return 0;
-    return static_cast<int>((done * 100 + total - 1) / total);
+    // done * 100 does not fit 64 bits for large sizes: compute in 128.
+    const auto d = static_cast<unsigned __int128>(done), t = static_cast<unsigned __int128>(total);
+    return static_cast<int>((d * 100 + t - 1) / t);
 }
 
 std::string FileDownloader::progressText(const std::string& prefix, std::int64_t done, std::int64_t total) {
@@ -29,18 +39,26 @@ std::string FileDownloader::progressText(const std::string& prefix, std::int64_t
     return prefix + std::to_string(percentOf(done, total)) + "%" + sizes;
 }
 
-void FileDownloader::downLoadFile(DownloadQueue queue) {
+bool FileDownloader::downLoadFile(DownloadQueue queue) {
+    if (_running) {
+        eng::log::error("download refused: a run is under way (file " + _current.path + ")");
+        return false;
+    }
     _updateList = std::move(queue);
     _allSize = 0;
     _curSize = 0;
     _stopped = false;
-    for (const auto& e : _updateList) _allSize += e.fileSize;
+    _written.clear();
+    _root = ManifestPath::canonicalRoot(_writableRoot);
+    for (const auto& e : _updateList) _allSize = addSizes(_allSize, e.fileSize);
+    _running = true;
     nextFile();
+    return true;
 }
 
 void FileDownloader::nextFile() {
     if (_updateList.empty()) {
-        if (_member.onEnd) _member.onEnd();
+        finish();
         return;
     }
     _current = _updateList.front();
@@ -51,12 +69,21 @@ void FileDownloader::nextFile() {
 void FileDownloader::retry() {
     if (_inFlight || !_stopped) return;
     _stopped = false;
+    _running = true;
     downSingleFile();
 }
 
 void FileDownloader::downSingleFile() {
     if (_member.onProgress)
         _member.onProgress(progressText(_member.prefix, _curSize, _allSize), percentOf(_curSize, _allSize));
+    // Before asking: the queue's target must be the plain one below the folder (no link was on
+    // its way when it was queued); anything else is looked at again, link by link.
+    const bool plain = _root && ManifestPath::isAcceptable(_current.path) &&
+                       _current.savePath == *_root + "/" + _current.path;
+    if (!plain && ManifestPath::targetBelow(_root.value_or(""), _current.path) != _current.savePath) {
+        fail(Failure::UnsafePath, "target outside the writable folder");
+        return;
+    }
     _inFlight = true;
     // No file is longer than its manifest says: a longer reply is a failed request.
     _http.get(_current.downUrl, weakCall(this, &FileDownloader::saveDownFile), _member.owner,
@@ -74,23 +101,36 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
         fail(Failure::Md5Mismatch, "MD5 " + md5 + " instead of " + _current.md5Key);
         return;
     }
-    // The queue was built from checked paths; check again where the bytes actually go.
-    auto target = ManifestPath::targetInside(_writableRoot, _current.path);
+    // Checked before asking; again now, where the bytes actually go.
+    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path) : std::nullopt;
     if (!target || *target != _current.savePath) {
         fail(Failure::UnsafePath, "target outside the writable folder");
         return;
     }
-    auto written = eng::FileUtils::writeFile(*target, response.body);
-    if (!written) {
-        fail(Failure::Write, written.error);
+    if (!lfsEx::writeFile(*target, response.body, "w+b", eng::FileUtils::Durability::Deferred)) {
+        fail(Failure::Write, *target + "文件写入失败");
         return;
     }
-    _curSize += _current.fileSize;
+    _written.push_back(*target);
+    _curSize = addSizes(_curSize, _current.fileSize);
     nextFile();
+}
+
+void FileDownloader::finish() {
+    // The one flush of the run: what the owner records next claims only files on the disk.
+    if (auto synced = eng::FileUtils::syncFiles(_written); !synced) {
+        eng::log::warn(synced.error);
+        fail(Failure::Write, _current.savePath + "文件写入失败");
+        return;
+    }
+    _written.clear();
+    _running = false;
+    if (_member.onEnd) _member.onEnd();
 }
 
 void FileDownloader::fail(Failure why, const std::string& detail) {
     _stopped = true;
+    _running = false;
     eng::log::warn("download failed: " + _current.path + ": " + detail);
     if (_member.onFailure) _member.onFailure(_current, why, detail);
 }

@@ -1,12 +1,17 @@
 #pragma once
-// Fetches a queue of files strictly one after the other: the next request starts only after
-// the previous file was checked against its MD5 and written (atomically). A file that fails,
-// does not match or cannot be written stops the run at that file and reports it; the owner
-// then gives up or calls retry() (the repair asks for the same file again).
+// Fetches a queue of files strictly one after the other: the next request starts as soon as
+// the previous file was checked against its MD5 and written (to a temporary name, then
+// renamed). A file that fails, does not match or cannot be written stops the run at that file
+// and reports it; the owner then gives up or calls retry() (the repair asks for the same file
+// again). Durability is batched: every file of the run is flushed to disk once, after the last
+// one, before the end is reported, so the owner's record of the run (the local manifest copy,
+// the installed pack list) is written only over files that are really there.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "client/common/update/DownloadQueue.h"
 #include "engine/platform/HttpClient.h"
@@ -27,10 +32,13 @@ public:
     static std::shared_ptr<FileDownloader> create(eng::HttpClient& http, std::string writableRoot, Member member);
 
     // downLoadFile: takes the queue and starts the first file (an empty queue ends at once).
-    void downLoadFile(DownloadQueue queue);
+    // Refused (false, logged) while a run is under way: two files are never in flight.
+    bool downLoadFile(DownloadQueue queue);
     // After a failure: asks for the same file again.
     void retry();
     bool busy() const { return _inFlight; }
+    // A run has started and neither ended nor stopped at a failure.
+    bool running() const { return _running; }
     std::int64_t totalSize() const { return _allSize; }
     std::int64_t doneSize() const { return _curSize; }
     std::size_t remaining() const { return _updateList.size(); }
@@ -39,6 +47,8 @@ public:
     static int percentOf(std::int64_t done, std::int64_t total);
     // prefix + percent + "%" + "(%.2fKB)" of done + "/" + "(%.2fKB)" of total.
     static std::string progressText(const std::string& prefix, std::int64_t done, std::int64_t total);
+    // a + b, held at the largest value instead of wrapping.
+    static std::int64_t addSizes(std::int64_t a, std::int64_t b);
 
 private:
     FileDownloader(eng::HttpClient& http, std::string writableRoot, Member member);
@@ -46,14 +56,18 @@ private:
     void nextFile();
     void downSingleFile();
     void saveDownFile(const eng::HttpResponse& response);
+    void finish();
     void fail(Failure why, const std::string& detail);
 
     eng::HttpClient& _http;
     std::string _writableRoot;
+    std::optional<std::string> _root;  // the writable folder resolved, once per run
     Member _member;
     DownloadQueue _updateList;
     DownloadEntry _current;
+    std::vector<std::string> _written;  // flushed to disk together at the end
     bool _inFlight = false;
+    bool _running = false;
     bool _stopped = false;
     std::int64_t _allSize = 0;
     std::int64_t _curSize = 0;

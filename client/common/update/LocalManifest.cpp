@@ -1,5 +1,6 @@
 #include "client/common/update/LocalManifest.h"
 
+#include "client/rcs/lfsEx.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,5 +45,8 @@ void LocalManifest::drop() { cache() = Cache{}; }
 eng::FileResult LocalManifest::writeCopy(const eng::FileUtils& files, const std::string& extension,
                                          const std::string& text) {
     if (files.writablePath().empty()) return eng::FileResult::failure("no writable folder");
-    return eng::FileUtils::writeFile(files.writablePath() + relativePath(extension), text);
+    const std::string path = files.writablePath() + relativePath(extension);
+    // Through the file writer, so a failure has its "文件写入失败" line too.
+    if (!lfsEx::writeFile(path, text)) return eng::FileResult::failure("cannot write " + path);
+    return eng::FileResult::success();
 }

@@ -1,5 +1,7 @@
 #include "client/common/update/ManifestPath.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -29,20 +31,53 @@ bool ManifestPath::isAcceptable(std::string_view path, std::string_view kind) {
     return true;
 }
 
-std::optional<std::string> ManifestPath::targetInside(const std::string& root, std::string_view path) {
-    if (root.empty() || !isAcceptable(path)) return std::nullopt;
+std::optional<std::string> ManifestPath::canonicalRoot(const std::string& root) {
+    if (root.empty()) return std::nullopt;
     std::error_code ec;
-    const fs::path base = fs::weakly_canonical(fs::path(root), ec);
+    fs::path base = fs::weakly_canonical(fs::path(root), ec);
     if (ec) return std::nullopt;
-    const fs::path target = fs::weakly_canonical(base / fs::path(std::string(path)), ec);
+    std::string out = base.string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::optional<std::string> ManifestPath::targetInside(const std::string& root, std::string_view path) {
+    if (!isAcceptable(path)) return std::nullopt;
+    auto base = canonicalRoot(root);
+    if (!base) return std::nullopt;
+    return targetBelow(*base, path);
+}
+
+std::optional<std::string> ManifestPath::targetBelow(const std::string& base, std::string_view path) {
+    if (base.empty() || !isAcceptable(path)) return std::nullopt;
+    // Walk the existing part of the path: while it holds no link, the target is plainly
+    // base/path (an acceptable path has no "." or ".."). Only a link needs resolving.
+    std::string walked = base;
+    bool linked = false;
+    for (auto seg : segments(path)) {
+        walked += '/';
+        walked += seg;
+        struct stat st {};
+        if (::lstat(walked.c_str(), &st) != 0) break;  // the rest is yet to be made
+        if (S_ISLNK(st.st_mode)) {
+            linked = true;
+            break;
+        }
+    }
+    const std::string plain = base + "/" + std::string(path);
+    if (!linked) return plain;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::path(plain), ec);
     if (ec) return std::nullopt;
     // Compare whole segments: "/data/w" must not accept "/data/w2/x".
-    auto b = base.begin(), t = target.begin();
-    for (; b != base.end(); ++b, ++t) {
-        if (b->empty()) continue;  // a trailing separator of the root
-        if (t == target.end() || *b != *t) return std::nullopt;
+    const fs::path b(base);
+    auto bi = b.begin();
+    auto ti = target.begin();
+    for (; bi != b.end(); ++bi, ++ti) {
+        if (bi->empty()) continue;
+        if (ti == target.end() || *bi != *ti) return std::nullopt;
     }
-    if (t == target.end()) return std::nullopt;  // the root itself is no file
+    if (ti == target.end()) return std::nullopt;  // the root itself is no file
     return target.string();
 }
 

@@ -15,6 +15,10 @@ public:
     // The file the path names inside `root` (the writable folder): only for an acceptable path
     // whose resolved target (links in the existing part followed) stays inside the root.
     static std::optional<std::string> targetInside(const std::string& root, std::string_view path);
+    // The same in two halves, for a run of many files: the root resolved once, then each path
+    // below it (a path without links on its way costs one look per existing part).
+    static std::optional<std::string> canonicalRoot(const std::string& root);
+    static std::optional<std::string> targetBelow(const std::string& canonicalRoot, std::string_view path);
 
     // Whether the path lies in the pack folder: its segments begin with kind, then the pack,
     // and a file below it. Files straight under "src/" or "res/" belong to no pack.

@@ -90,9 +90,11 @@ private:
     std::optional<eng::Value> table(int depth) {
         if (depth > TableLiteral::MAX_DEPTH) return error("tables nested too deep");
         ++_pos;  // '{'
-        std::vector<std::pair<std::string, eng::Value>> keyed;
+        // Keyed entries go straight into the record, whose insertion also tells a repeated key:
+        // a manifest has one key per file, so no check may look at the keys before it.
+        eng::Value rec = eng::Value::object();
+        auto& keyed = rec.get_ref<eng::Value::object_t&>();
         std::vector<eng::Value> positional;
-        bool anyKeyed = false;
         skipSpace();
         while (peek() != '}') {
             if (atEnd()) return error("table not closed: expected \"}\"");
@@ -127,14 +129,11 @@ private:
             auto v = value(depth);
             if (!v) return std::nullopt;
             if (key) {
-                for (const auto& [k, unused] : keyed) {
-                    if (k == *key) {
-                        _pos = entryStart;
-                        return error("key \"" + *key + "\" given twice");
-                    }
+                // try_emplace leaves the key alone when it is there already.
+                if (!keyed.try_emplace(std::move(*key), std::move(*v)).second) {
+                    _pos = entryStart;
+                    return error("key \"" + *key + "\" given twice");
                 }
-                keyed.emplace_back(std::move(*key), std::move(*v));
-                anyKeyed = true;
             } else {
                 positional.push_back(std::move(*v));
             }
@@ -148,15 +147,12 @@ private:
             }
         }
         ++_pos;  // '}'
-        if (!anyKeyed && !positional.empty()) return eng::Value(std::move(positional));
-        eng::Value rec = eng::Value::object();
+        if (keyed.empty() && !positional.empty()) return eng::Value(std::move(positional));
         for (std::size_t i = 0; i < positional.size(); ++i) {
             const std::string k = std::to_string(i + 1);
-            for (const auto& [kk, unused] : keyed)
-                if (kk == k) return error("key \"" + k + "\" given both by position and by name");
-            rec[k] = std::move(positional[i]);
+            if (!keyed.try_emplace(k, std::move(positional[i])).second)
+                return error("key \"" + k + "\" given both by position and by name");
         }
-        for (auto& [k, v] : keyed) rec[k] = std::move(v);
         return rec;
     }
 
@@ -249,8 +245,12 @@ private:
             }
             if (c == '\n' || c == '\r') return error("line break inside a text");
             if (c != '\\') {
-                out += c;
-                ++_pos;
+                // Plain characters up to the next quote, escape or line break, in one go.
+                std::size_t end = _pos + 1;
+                while (end < _s.size() && _s[end] != '"' && _s[end] != '\\' && _s[end] != '\n' && _s[end] != '\r')
+                    ++end;
+                out.append(_s.substr(_pos, end - _pos));
+                _pos = end;
                 continue;
             }
             const std::size_t escStart = _pos;

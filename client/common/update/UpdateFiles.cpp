@@ -47,7 +47,8 @@ std::string readKind(const eng::Value& table, std::string_view kind, ManifestTab
         const auto size = wholeNumber(e[1]);
         if (!size) return where + "the size is not a whole number";
         if (*size < 0) return where + "the size is negative";
-        out[path] = {e[0].get<std::string>(), *size};
+        if (*size > UpdateFiles::MAX_FILE_SIZE) return where + "the size is above 2^40 bytes";
+        out.emplace_hint(out.end(), path, ManifestEntry{e[0].get<std::string>(), *size});
     }
     return {};
 }
@@ -132,7 +133,7 @@ UpdateFileResult<Manifest> UpdateFiles::readManifest(std::string_view body) {
     Manifest m;
     if (isEmptyTable(v)) {
         m.text = std::string(body);
-        return {m, {}};
+        return {std::move(m), {}};
     }
     if (!v.is_object()) return {std::nullopt, file + "expected the keyed tables res and src"};
     for (const char* kind : {"res", "src"}) {
@@ -142,5 +143,5 @@ UpdateFileResult<Manifest> UpdateFiles::readManifest(std::string_view body) {
         if (!problem.empty()) return {std::nullopt, file + problem};
     }
     m.text = std::string(body);
-    return {m, {}};
+    return {std::move(m), {}};
 }

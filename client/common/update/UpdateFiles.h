@@ -52,6 +52,9 @@ public:
     static constexpr std::string_view HALL_URL_LIST = "HallUrlList";
     static constexpr std::string_view IS_FULL_UPDATE = "is_full_update";
     static constexpr std::string_view VERSION_LIST = "version_list";
+    // No file of an update is this big: a larger size is a bad entry, so that sums of sizes
+    // and their percentages stay far from overflowing.
+    static constexpr std::int64_t MAX_FILE_SIZE = std::int64_t{1} << 40;
 
     static UpdateFileResult<std::vector<std::string>> readHallUrlList(std::string_view body);
     static UpdateFileResult<FullUpdateState> readIsFullUpdate(std::string_view body);

@@ -8,14 +8,20 @@
 
 #include "engine/render/Image.h"
 #include "tests/integration/client/RunClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The object-storage host never answers its first file, so the scene stays at its first text.
 ClientRun runClient(const fs::path& dir, const std::string& script) {
+    testsupport::LoopbackHttpServer host;
+    host.hang("/qorlv/v2/HallUrlList.txt");
+    std::ofstream(dir / "settings.json") << "{\"ossDomainNames\": [\"127.0.0.1:" << host.port() << "\"]}";
     std::ofstream(dir / "road.script") << script;
-    return runHallclient(dir, "--headless --max-seconds 30 --script " + (dir / "road.script").string() + " --shots " +
+    return runHallclient(dir, "--headless --max-seconds 30 --settings " + (dir / "settings.json").string() +
+                                  " --script " + (dir / "road.script").string() + " --shots " +
                                   (dir / "shots").string());
 }
 

@@ -185,4 +185,33 @@ TEST_F(StandInFileHost, PackDownloadFetchesEveryFileOfThePack) {
     EXPECT_TRUE(fs::exists(root / "src/yymj/YymjConfig.json"));
 }
 
+TEST_F(StandInFileHost, ASlowHostAnswersLateAndAStalledFileNotUntilItIsReleased) {
+    // A client that waits 300 ms at most: the slow host is too late for it, the plain one is not.
+    eng::CurlHttpClient http(eng::HttpSettings{std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
+    auto get = [&](const std::string& url) {
+        eng::HttpResponse out;
+        bool done = false;
+        http.get(url, [&](const eng::HttpResponse& r) {
+            out = r;
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            http.wait(std::chrono::milliseconds(20));
+            http.poll();
+        }
+        return out;
+    };
+    EXPECT_TRUE(get(updateRoot() + "is_full_update.txt").succeeded());
+    hall->control("file?delay=1000");
+    EXPECT_FALSE(get(updateRoot() + "is_full_update.txt").succeeded());
+    EXPECT_FALSE(get("http://" + hall->fileHost() + "/qorlv/v2/HallUrlList.txt").succeeded());
+    hall->control("reset");
+    hall->control("file?damage=stall&path=res/hall/image/notice.txt");
+    EXPECT_FALSE(get(updateRoot() + "res/hall/image/notice.txt").succeeded());
+    EXPECT_TRUE(get(updateRoot() + "src/hall/HallConfig.json").succeeded());  // only that file is held
+    hall->control("file?damage=none&path=res/hall/image/notice.txt");
+    EXPECT_TRUE(get(updateRoot() + "res/hall/image/notice.txt").succeeded());
+}
+
 }  // namespace

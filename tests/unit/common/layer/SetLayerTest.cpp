@@ -35,13 +35,6 @@ protected:
         step(0.1);
         ASSERT_EQ(onScene<SetLayer>(), nullptr);
     }
-    std::string lastToast() {
-        std::string text;
-        for (const auto& c : scene->getChildren())
-            if (dynamic_cast<MsgTipsNode*>(c.get()))
-                text = dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString();
-        return text;
-    }
 };
 
 TEST_F(Settings, VolumeTexts) {
@@ -127,6 +120,7 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
     ASSERT_TRUE(eng::FileUtils::writeFile(
         tmp + "/writable/" + LocalManifest::relativePath(config::settings().serverFileExtension), manifest));
     int repairs = 0;
+    auto real = eng::ModuleRegistry::instance().find("common/layer/RepairLayer");
     eng::ModuleRegistry::instance().registerModule("common/layer/RepairLayer",
                                                    [&](const std::any&, const std::string&, const eng::Value& info) {
                                                        ++repairs;
@@ -140,7 +134,9 @@ TEST_F(Settings, RepairAsksWithTheSizeAndOpensTheRepair) {
     EXPECT_EQ(dynamic_cast<eng::Text*>(alert->_panel_content->getChildByName("txt_msg"))->getString(),
               "是否开始修复游戏？文件大小3.20MB");
     tap(alert->_panel_content->getChildByName("btn_yes"));
-    eng::ModuleRegistry::instance().unregisterModule("common/layer/RepairLayer");
+    if (real.found()) eng::ModuleRegistry::instance().registerModule("common/layer/RepairLayer", real.factory);
+    else eng::ModuleRegistry::instance().unregisterModule("common/layer/RepairLayer");
+    // The yes sends the event; the hub opens the repair window on it.
     EXPECT_EQ(sentNames(), std::vector<std::string>{"GAME_REPAIR"});
     EXPECT_EQ(repairs, 1);
 }

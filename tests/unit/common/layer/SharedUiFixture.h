@@ -92,6 +92,11 @@ protected:
         auto* alert = onScene<AlertLayer>();
         return alert ? dynamic_cast<eng::Text*>(alert->findDescendantByName("txt_msg"))->getString() : std::string();
     }
+    // The newest toast's text, "" when none.
+    std::string lastToast() const {
+        auto all = toasts();
+        return all.empty() ? std::string() : all.back();
+    }
     std::vector<std::string> sentNames() const {
         std::vector<std::string> v;
         for (const auto& s : sent) v.push_back(s.cmd);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Md5.h"
 #include "tests/doubles/FakeHttpClient.h"
 
@@ -151,19 +153,49 @@ TEST_F(FileDownloaderTest, WriteFailureAndUnsafeEntryAreFailures) {
     fs::create_directories(root / "res");
     std::ofstream(root / "res" / "hall") << "not a folder";
     auto d = make();
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
     d->downLoadFile({entry("res/hall/a.bin", "x", 1)});
     answer(200, "x");
+    eng::log::setSink({});
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].second, FileDownloader::Failure::Write);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), writable + "res/hall/a.bin文件写入失败"), lines.end());
 
-    // An entry made by hand with a path that leaves the folder is refused before writing.
+    // An entry made by hand with a path that leaves the folder is refused before it is asked for.
     auto e = entry("src/../../escape", "y", 1);
     auto u = make();
+    const auto asked = http.requests().size();
     u->downLoadFile({e});
-    answer(200, "y");
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[1].second, FileDownloader::Failure::UnsafePath);
+    EXPECT_EQ(http.requests().size(), asked);
     EXPECT_FALSE(fs::exists(root.parent_path() / "escape"));
+}
+
+TEST_F(FileDownloaderTest, AFolderLinkedOutsideFailsItsFileAndTheRunStopsThere) {
+    // A link in the writable folder pointing elsewhere: a plain manifest path would write
+    // through it. The comparison still queues the file, and the download fails it.
+    const fs::path outside = root.parent_path() / (root.filename().string() + "_outside");
+    fs::create_directories(outside);
+    fs::create_directories(root / "res");
+    fs::create_symlink(outside, root / "res" / "hall");
+    Manifest server;
+    server.res["res/hall/a.bin"] = {eng::md5Hex("x"), 1};
+    server.res["res/common/b.bin"] = {eng::md5Hex("y"), 1};
+    auto q = DownloadQueueBuilder::compareManifests(Manifest{}, server, {"hall", "common"},
+                                                    {"http://h/r/", writable, ""});
+    ASSERT_EQ(q.size(), 2u);
+    auto d = make();
+    d->downLoadFile(q);
+    while (http.pending()) answer(200, http.requests().back().url.ends_with("b.bin") ? "y" : "x");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].first, "res/hall/a.bin");
+    EXPECT_EQ(failures[0].second, FileDownloader::Failure::UnsafePath);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(fs::is_empty(outside));
+    fs::remove_all(outside);
 }
 
 TEST_F(FileDownloaderTest, ReplyAfterTheOwnerHasGoneIsDropped) {
@@ -182,6 +214,40 @@ TEST(FileDownloaderPercent, SmallestWholeNumberNotBelow) {
     EXPECT_EQ(FileDownloader::percentOf(1, 1000000), 1);
     EXPECT_EQ(FileDownloader::percentOf(5, 0), 0);
     EXPECT_EQ(FileDownloader::percentOf(99, 100), 99);
+    // done * 100 is beyond 64 bits here; the percent must still be right.
+    constexpr std::int64_t most = INT64_MAX;
+    EXPECT_EQ(FileDownloader::percentOf(most / 2, most), 50);
+    EXPECT_EQ(FileDownloader::percentOf(most - 1, most), 100);
+    EXPECT_EQ(FileDownloader::addSizes(most - 5, 10), most);
+    EXPECT_EQ(FileDownloader::addSizes(3, 4), 7);
+}
+
+TEST_F(FileDownloaderTest, ProgressOfHugeFilesNeverGoesNegative) {
+    constexpr std::int64_t big = std::int64_t{1} << 40;
+    auto d = make();
+    DownloadQueue q;
+    for (int i = 0; i < 3; ++i) q.push_back(entry("res/hall/f" + std::to_string(i), "x", big));
+    d->downLoadFile(q);
+    answer(200, "x");
+    answer(200, "x");
+    EXPECT_EQ(percents, (std::vector<int>{0, 34, 67}));
+    EXPECT_EQ(texts[1], "正在更新：34%(1073741824.00KB)/(3221225472.00KB)");
+}
+
+TEST_F(FileDownloaderTest, ASecondRunWhileAFileIsInFlightIsRefused) {
+    auto d = make();
+    ASSERT_TRUE(d->downLoadFile({entry("res/hall/a.bin", "a", 1), entry("res/hall/b.bin", "b", 1)}));
+    EXPECT_FALSE(d->downLoadFile({entry("res/hall/c.bin", "c", 1)}));
+    EXPECT_EQ(http.pending(), 1u);
+    answer(200, "a");
+    EXPECT_FALSE(d->downLoadFile({entry("res/hall/c.bin", "c", 1)}));  // b is in flight now
+    answer(200, "b");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(http.requests().size(), 2u);
+    // After the end (or a failure) a new run may start.
+    EXPECT_TRUE(d->downLoadFile({entry("res/hall/c.bin", "c", 1)}));
+    answer(200, "c");
+    EXPECT_EQ(ends, 2);
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ TEST(UpdateFiles, Manifest) {
     EXPECT_EQ(m.value->src.at("src/hall/b.dat").size, 0);
     EXPECT_EQ(m.value->text, body);
 
+    auto largest = UpdateFiles::readManifest("return {res = {[\"res/a/x\"] = {\"" + std::string(kMd5) +
+                                             "\", 1099511627776}}}");
+    ASSERT_TRUE(largest) << largest.error;
+    EXPECT_EQ(largest.value->res.at("res/a/x").size, UpdateFiles::MAX_FILE_SIZE);
+
     auto noSrc = UpdateFiles::readManifest("return {res = {}}");
     ASSERT_TRUE(noSrc) << noSrc.error;
     EXPECT_TRUE(noSrc.value->table("src").empty());
@@ -88,6 +93,11 @@ TEST(UpdateFiles, Manifest) {
     const std::pair<std::string, const char*> bad[] = {
         {entry("res", "res/a/x", "{" + md5 + ", -1}"), "version_list: res[\"res/a/x\"]: the size is negative"},
         {entry("res", "res/a/x", "{" + md5 + ", 1.5}"), "version_list: res[\"res/a/x\"]: the size is not a whole"},
+        // Near INT64_MAX the sums of a queue would wrap: anything above 2^40 is refused.
+        {entry("res", "res/a/x", "{" + md5 + ", 9223372036854775807}"),
+         "version_list: res[\"res/a/x\"]: the size is above 2^40 bytes"},
+        {entry("res", "res/a/x", "{" + md5 + ", 1099511627777}"),
+         "version_list: res[\"res/a/x\"]: the size is above 2^40 bytes"},
         {entry("res", "res/a/x", "{" + md5 + ", \"1\"}"), "version_list: res[\"res/a/x\"]: the size is not a whole"},
         {entry("res", "res/a/x", "{\"ABCDEF0123456789abcdef0123456789\", 1}"),
          "version_list: res[\"res/a/x\"]: the MD5"},

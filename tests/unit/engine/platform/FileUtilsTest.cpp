@@ -82,6 +82,22 @@ TEST_F(FileUtilsTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(tmp / "a/b/c"), std::vector<std::string>{"data.bin"});
 }
 
+TEST_F(FileUtilsTest, DeferredWritesReplaceWholeAndAreMadeDurableInOneBatch) {
+    using D = FileUtils::Durability;
+    const std::string a = tmp / "batch/x/a.bin", b = tmp / "batch/y/b.bin";
+    ASSERT_TRUE(FileUtils::writeFile(a, "old and longer", 0644, D::Deferred));
+    ASSERT_TRUE(FileUtils::writeFile(a, "new", 0644, D::Deferred));
+    ASSERT_TRUE(FileUtils::writeFile(b, "other", 0600, D::Deferred));
+    EXPECT_EQ(slurp(a), "new");
+    EXPECT_EQ(namesIn(tmp / "batch"), (std::vector<std::string>{"x/a.bin", "y/b.bin"}));
+    EXPECT_EQ(FileUtils::attributes(b).size, 5u);
+    EXPECT_TRUE(FileUtils::syncFiles({a, b}));
+    EXPECT_TRUE(FileUtils::syncFiles({}));
+    auto missing = FileUtils::syncFiles({a, tmp / "batch/gone.bin"});
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error.find("gone.bin"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, WriteUnderAFolderThatCannotBeMadeFails) {
     put(tmp / "blocker", "a file where a folder should be");
     auto r = FileUtils::writeFile(tmp / "blocker/sub/x.txt", "data");

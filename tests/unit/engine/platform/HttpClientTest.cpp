@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -204,6 +205,27 @@ TEST(CurlHttpClient, CallbacksFollowCompletionOrderAndOnlyInsidePoll) {
     server.release("/slow");
     ASSERT_TRUE(pollUntil(client, [&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST(CurlHttpClient, BetweenFramesEachAnswerIsDeliveredAtOnceSoAChainGoesOnWithinOneIdleTime) {
+    LoopbackHttpServer server;
+    for (int i = 0; i < 5; ++i) server.serve("/f" + std::to_string(i), 200, "body " + std::to_string(i));
+    eng::CurlHttpClient client;
+    std::vector<std::string> got;
+    std::function<void(int)> fetch = [&](int i) {
+        client.get(server.url("/f" + std::to_string(i)), [&, i](const HttpResponse& r) {
+            got.push_back(r.body);
+            if (i + 1 < 5) fetch(i + 1);  // the next request starts from the callback
+        });
+    };
+    fetch(0);
+    // One idle time, as the loop gives it between two frames: no poll() from outside.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + 500ms;
+    client.serviceUntil(deadline);
+    EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+    EXPECT_EQ(got, (std::vector<std::string>{"body 0", "body 1", "body 2", "body 3", "body 4"}));
+    EXPECT_EQ(client.pending(), 0u);
 }
 
 TEST(CurlHttpClient, AnswersOfOwnersThatAreGoneAreDropped) {
