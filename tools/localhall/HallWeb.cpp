@@ -25,7 +25,8 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared), _lobby(shared) {
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp)
+    : _shared(shared), _tcp(tcp), _rewards(shared), _lobby(shared), _phone(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -95,6 +96,10 @@ void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
     if (req.method == "POST") query["$body"] = req.body;
     _shared.record("web", req.path, std::move(query));
     if (replyInMode(name, res)) return;
+    if (auto phone = _phone.reply(name, queryOf(req))) {
+        json(res, *phone);
+        return;
+    }
     if (auto stateful = _rewards.reply(name, queryOf(req))) {
         json(res, *stateful);
         return;
@@ -141,8 +146,8 @@ void HallWeb::login(const httplib::Request& req, httplib::Response& res) {
     if ((type == "0" || type == "5") && !name.empty() && pwd == "1") {
         who = accounts.empty() ? Json() : accounts[0];  // any authorisation code logs in the first player
     } else if (type == "1") {
-        for (const auto& a : accounts)
-            if (a.value("phone", "") == name && a.value("password", "") == pwd && !pwd.empty()) who = a;
+        // As the phone window's bindings and resets left the numbers and passwords.
+        who = _shared.account(_phone.playerFor(name, pwd));
     } else if (type == "2") {
         if (_shared.tokenValid(name, pwd)) who = _shared.account(name);
     } else if (type == "3") {
@@ -187,6 +192,7 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
     } else if (what == "reset") {
         _shared.resetModes();
         _rewards.reset();
+        _phone.reset();
         _tcp.command("heartbeat");
         _tcp.command("whole");
         _tcp.command("greet");

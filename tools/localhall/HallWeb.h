@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "HallLobby.h"
+#include "HallPhone.h"
 #include "HallRewards.h"
 #include "Shared.h"
 
@@ -40,6 +41,7 @@ private:
     HallTcp& _tcp;
     HallRewards _rewards;
     HallLobby _lobby;
+    HallPhone _phone;
     httplib::Server _server;
     std::thread _thread;
 };
