@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/base/layer/WaitBaseLayer.h"
+#include "client/common/layer/DownGameNoticeTarget.h"
 #include "client/common/update/DownloadQueue.h"
 #include "client/common/update/ServerManifestFetch.h"
 
@@ -26,14 +27,14 @@ std::string appendPacks(std::string_view stored, const std::vector<std::string>&
 std::string updateRoot();
 }  // namespace downgame
 
-class DownGameLayer : public WaitBaseLayer {
+class DownGameLayer : public WaitBaseLayer, public DownGameNoticeTarget {
     HALL_VIEW(DownGameLayer, "common/layer/DownGameLayer")
 
 public:
     void initUi(const eng::Value& info) override;
     void doEnter() override;
     // false switches the success toast off (the hall waiting layer's club and match packs).
-    void setNoticeState(bool on) { noticeState = on; }
+    void setNoticeState(bool on) override { noticeState = on; }
     // Removes the layer and tells the window manager that no download layer is open.
     void close() override;
 

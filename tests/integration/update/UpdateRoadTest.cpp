@@ -84,15 +84,14 @@ TEST_F(UpdateRoad, TheChangedFileAndTheNewPackArriveThenTheNextLaunchQueuesNothi
     EXPECT_TRUE(fs::exists(dir / "shots" / "notice.png"));
 
     hall->control("reset");
+    // The preloader enters the login scene.
     ASSERT_EQ(run("wait txt_msg 10\n"
                   "expect-text txt_msg 资源加载中...\n"
                   "wait WaitLayer 5\n"
-                  "advance 0.5\n"),
+                  "wait btn_wx 5\n"),
               0)
         << lastOutput;
     EXPECT_TRUE(fetchedFiles().empty());
-    EXPECT_NE(lastOutput.find("LoadLayer: the scene \"app.views.LoginScene\" was not entered"), std::string::npos)
-        << lastOutput;
 }
 
 TEST_F(UpdateRoad, ADamagedFileStopsTheRoadWithItsPathAndWritesNoManifestCopy) {
