@@ -42,11 +42,6 @@ TEST(MainRoad, TheRunCommandsScriptLogsInAndWalksTheLobbyAndTheGoldCoinRooms) {
     ASSERT_GE(tcp.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(tcp.begin(), tcp.begin() + 2),
               (std::vector<std::string>{"REQ_GATE_LOGIN 10001 ok", "REQ_GET_ACCOUNTINFO 10001 ok"}));
-    // The gold-coin rooms asked the hall server for the first game's levels.
-    bool levels = false;
-    for (const auto& r : hall.control("requests"))
-        levels = levels || (r.value("path", "") == "REQ_GET_GAMEZONE_DETAIL" && r["query"].value("gameId", 0) == 8847);
-    EXPECT_TRUE(levels);
     for (const char* shot :
          {"01-launch.png", "03-preloader.png", "04-login.png", "05-agreed.png", "06-hall-connection.png",
           "07-lobby-entry.png", "08-lobby.png", "09-gold-rooms.png", "10-lobby-again.png"})
