@@ -198,10 +198,7 @@ void GoldTimesScene::returnLast() {
 }
 
 void GoldTimesScene::showEnterMover() {
-    if (auto* top = _bar.node_top) {
-        top->setPositionY(goldrooms::TOP_MOVE);
-        top->runAction(eng::MoveTo::create(goldrooms::ENTER_MOVER, {top->getPositionX(), 0}));
-    }
+    moveBar(_bar.node_top, goldrooms::TOP_MOVE, 0, goldrooms::ENTER_MOVER);
     if (auto* node = _n.node) {
         node->stopAllActions();
         node->setCascadeOpacityEnabled(true);
@@ -211,10 +208,7 @@ void GoldTimesScene::showEnterMover() {
 }
 
 void GoldTimesScene::showOutMover(std::function<void()> callback) {
-    if (auto* top = _bar.node_top) {
-        top->setPositionY(0);
-        top->runAction(eng::MoveTo::create(goldrooms::ENTER_MOVER, {top->getPositionX(), goldrooms::TOP_MOVE}));
-    }
+    moveBar(_bar.node_top, 0, goldrooms::TOP_MOVE, goldrooms::ENTER_MOVER);
     if (auto* node = _n.node) {
         node->stopAllActions();
         node->setCascadeOpacityEnabled(true);

@@ -23,6 +23,7 @@
 #include "client/rcs/displayUtils.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
+#include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -132,6 +133,12 @@ void HallBaseScene::onBackKey() {
 
 void HallBaseScene::askLogout() {
     UiManager::Instance().showAlert(std::string(hallbase::LOGOUT_QUESTION), std::string(CMD::USER_DEFINE::USER_CANCLE));
+}
+
+void HallBaseScene::moveBar(eng::Node* bar, float fromY, float toY, float seconds) {
+    if (!bar) return;
+    bar->setPositionY(fromY);
+    bar->runAction(eng::MoveTo::create(seconds, {bar->getPositionX(), toY}));
 }
 
 void HallBaseScene::enterScene(std::string_view modulePath, const eng::Value& info) {

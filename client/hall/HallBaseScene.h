@@ -95,6 +95,8 @@ public:
 protected:
     // The logout question of both scenes' returnNext.
     void askLogout();
+    // A bar of the scene placed at fromY and moved to toY (x kept) in that time.
+    static void moveBar(eng::Node* bar, float fromY, float toY, float seconds);
     // Enters a scene by module path through the application; a failed entry is logged and
     // this scene stays.
     void enterScene(std::string_view modulePath, const eng::Value& info = nullptr);

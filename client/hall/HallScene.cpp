@@ -467,45 +467,28 @@ void HallScene::enterGoldRooms() {
     showOutMover(weakCall(this, [](HallScene& self) { self.enterScene(GOLD_ROOMS); }));
 }
 
-void HallScene::showEnterMover() {
-    const float slide = lobby::ENTER_MOVER / 3;
-    auto bar = [this](std::string_view name, float from) {
-        auto* node = resNode->getChildByName(name);
-        if (!node) return;
-        node->setPositionY(from);
-        node->runAction(eng::MoveTo::create(lobby::ENTER_MOVER, {node->getPositionX(), 0}));
-    };
-    bar("node_top", lobby::BAR_MOVE);
-    bar("node_bottom", -lobby::BAR_MOVE);
+void HallScene::showEnterMover() { moveAll(true); }
+
+void HallScene::moveAll(bool entering) {
+    // Entering, everything comes from away to where the layout put it; leaving, the reverse.
+    moveBar(resNode->getChildByName("node_top"), entering ? lobby::BAR_MOVE : 0, entering ? 0 : lobby::BAR_MOVE,
+            lobby::ENTER_MOVER);
+    moveBar(resNode->getChildByName("node_bottom"), entering ? -lobby::BAR_MOVE : 0, entering ? 0 : -lobby::BAR_MOVE,
+            lobby::ENTER_MOVER);
     for (const auto& m : lobby::movers()) {
         auto* node = resNode->getChildByName(m.name);
         auto start = initPos.find(m.name);
         if (!node || start == initPos.end()) continue;
-        node->setPosition(start->second.x + m.offset, start->second.y);
+        const eng::Vec2 away{start->second.x + m.offset, start->second.y};
+        node->setPosition(entering ? away : start->second);
         node->runAction(
-            eng::Sequence::create(eng::DelayTime::create(m.enterDelay), eng::MoveTo::create(slide, start->second)));
+            eng::Sequence::create(eng::DelayTime::create(entering ? m.enterDelay : m.exitDelay),
+                                  eng::MoveTo::create(lobby::ENTER_MOVER / 3, entering ? start->second : away)));
     }
 }
 
 void HallScene::showOutMover(std::function<void()> callback) {
-    const float slide = lobby::ENTER_MOVER / 3;
-    auto bar = [this](std::string_view name, float to) {
-        auto* node = resNode->getChildByName(name);
-        if (!node) return;
-        node->setPositionY(0);
-        node->runAction(eng::MoveTo::create(lobby::ENTER_MOVER, {node->getPositionX(), to}));
-    };
-    bar("node_top", lobby::BAR_MOVE);
-    bar("node_bottom", -lobby::BAR_MOVE);
-    for (const auto& m : lobby::movers()) {
-        auto* node = resNode->getChildByName(m.name);
-        auto start = initPos.find(m.name);
-        if (!node || start == initPos.end()) continue;
-        node->setPosition(start->second);
-        node->runAction(
-            eng::Sequence::create(eng::DelayTime::create(m.exitDelay),
-                                  eng::MoveTo::create(slide, {start->second.x + m.offset, start->second.y})));
-    }
+    moveAll(false);
     if (_n.btn_rank) _n.btn_rank->setVisible(false);
     runAction(eng::Sequence::create(eng::DelayTime::create(lobby::ENTER_MOVER),
                                     eng::CallFunc::create([callback = std::move(callback)] {

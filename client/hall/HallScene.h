@@ -105,6 +105,7 @@ private:
     // laid over param.
     void prefetchAndOpen(std::string_view modulePath, eng::Value param = eng::Value::object());
     void bindButtons();
+    void moveAll(bool entering);
     void showRankButton();
     void onClipboard(const eng::Value& data);
     void blinkShareDot();
