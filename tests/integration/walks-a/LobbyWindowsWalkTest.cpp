@@ -4,6 +4,7 @@
 // The profile also binds a phone through the phone window and comes back showing the number.
 // Screenshots go to <build>/gallery as "<module>@from-lobby.png" and the like.
 #include "client/app/manager/DataManager.h"
+#include "client/app/manager/UiManager.h"
 #include "client/cmd/CMD.h"
 #include "client/common/layer/PhoneLayer.h"
 #include "client/hall/HallScene.h"
@@ -179,6 +180,22 @@ TEST_F(LobbyWalk, ThePromotionsAgentFormAndTheRankingsExplanationFromTheLobby) {
                    "tap NewRankLayer/btn_close\n"),
               "");
     expectBackOnLobby({"TuiguangLayer", "BecomeDLLayer", "NewRankLayer", "ShowDetailLayer"});
+
+    // Nothing in the client opens the cooperation window; over the lobby, as a caller opens it,
+    // its button leads on to the promoter form.
+    UiManager::Instance().openWindow("hall/layer/CooperateLayer");
+    EXPECT_EQ(walk("wait CooperateLayer/btn_apply_extension 10\n"
+                   "expect-text CooperateLayer/text_qq_account 800054321\n"
+                   "advance 0.5\n"
+                   "tap CooperateLayer/btn_apply_extension\n"
+                   "wait ApplyExtensionLayer/btn_apply 10\n"
+                   "advance 0.5\n"
+                   "shot hall.layer.ApplyExtensionLayer@from-cooperation.png\n"
+                   "tap ApplyExtensionLayer/btn_close\n"
+                   "advance 0.5\n"
+                   "tap CooperateLayer/btn_close\n"),
+              "");
+    expectBackOnLobby({"CooperateLayer", "ApplyExtensionLayer"});
 }
 
 // The profile from the head button binds a phone through the phone window: the SMS code the
@@ -204,13 +221,19 @@ TEST_F(LobbyWalk, APhoneBoundFromTheProfileThroughThePhoneWindowLandsBackOnThePr
                    "tap PhoneLayer/btn_ok\n"
                    "wait UserInfoLayer/btn_change 10\n"
                    "expect-text UserInfoLayer/txt_phone_num 13812345678\n"
-                   "advance 0.5\n"
+                   "advance 3\n"  // the toasts have gone
                    "shot hall.layer.UserInfoLayer@phone-bound.png\n"),
               "");
     EXPECT_EQ(window("PhoneLayer"), nullptr);
+    int profiles = 0;
+    for (const auto& c : eng::Director::instance().getRunningScene()->getChildren())
+        profiles += dynamic_cast<UserInfoLayer*>(c.get()) != nullptr;
+    EXPECT_EQ(profiles, 1);  // okFunc reopened it; closeFunc did not run as well
     const auto binds = asked("/mirelan/i/appinterface/bindPone");
     ASSERT_EQ(binds.size(), 1u);
     EXPECT_EQ(binds[0]["phoneNumber"], "13812345678");
+    EXPECT_EQ(binds[0]["password"], "pw1234");
+    EXPECT_EQ(binds[0]["checkingCode"], "739164");
     EXPECT_EQ(binds[0]["userId"], DataManager::Instance().getSocketInfos()["uname"].get<std::string>());
     EXPECT_EQ(walk("tap UserInfoLayer/btn_close\n"), "");
     expectBackOnLobby({"UserInfoLayer"});
