@@ -131,6 +131,14 @@ TEST_F(LobbyWalk, ThePrizeDrawsStageDetailAddressFormAndCodesFromTheLobby) {
                    "shot hall.layer.PrizeDetailLayer@from-lobby.png\n"
                    "tap PrizeDetailLayer/btn_close\n"
                    "advance 0.5\n"
+                   "tap check_type_2\n"
+                   "tap node_2/btn_detail\n"
+                   "wait PrizeDetailLayer/node_2/txt_nick 10\n"
+                   "advance 0.5\n"
+                   "expect-text PrizeDetailLayer/node_2/txt_buyNum 购买:2份\n"
+                   "shot hall.layer.PrizeDetailLayer@past-from-lobby.png\n"
+                   "tap PrizeDetailLayer/btn_close\n"
+                   "advance 0.5\n"
                    "tap check_type_3\n"
                    "tap btn_shxx\n"
                    "wait AddressLayer/btn_yes 10\n"
@@ -235,6 +243,17 @@ TEST_F(LobbyWalk, APhoneBoundFromTheProfileThroughThePhoneWindowLandsBackOnThePr
     EXPECT_EQ(binds[0]["password"], "pw1234");
     EXPECT_EQ(binds[0]["checkingCode"], "739164");
     EXPECT_EQ(binds[0]["userId"], DataManager::Instance().getSocketInfos()["uname"].get<std::string>());
+    // The change button of the reopened profile offers the bound number; closing the phone
+    // window brings the profile back through closeFunc.
+    EXPECT_EQ(walk("tap UserInfoLayer/btn_change\n"
+                   "wait PhoneLayer/node_change 5\n"
+                   "expect-text PhoneLayer/node_change/txt_phone 13812345678\n"
+                   "advance 0.5\n"
+                   "tap PhoneLayer/btn_close\n"
+                   "wait UserInfoLayer/btn_change 10\n"
+                   "advance 0.5\n"),
+              "");
+    EXPECT_EQ(window("PhoneLayer"), nullptr);
     EXPECT_EQ(walk("tap UserInfoLayer/btn_close\n"), "");
     expectBackOnLobby({"UserInfoLayer"});
 }
