@@ -287,3 +287,41 @@ TEST_F(LobbyWalk, ARankingRowOpensThatPlayersProfile) {
     EXPECT_EQ(walk("tap UserInfoLayer/btn_close\n"), "");
     expectBackOnLobby({"UserInfoLayer"});
 }
+
+// The ways-to-get-gold window sends its way's event; the lobby opens the window for it above.
+TEST_F(LobbyWalk, TheWaysToGetGoldOpenTheActivityShareAndWheelWindowsThroughTheLobby) {
+    struct Way {
+        int row;            // from 0, in the window's order
+        const char* shows;  // the window's data once it is open
+        const char* name;
+        const char* shot;
+    };
+    const Way ways[] = {
+        {0, "wait ScrollImageLayer/page_1/check_type_5 5", "ScrollImageLayer",
+         "hall.layer.ScrollImageLayer@follow-from-get-gold.png"},
+        {1, "wait ScrollImageLayer/page_1/check_type_4 5", "ScrollImageLayer",
+         "hall.layer.ScrollImageLayer@real-name-from-get-gold.png"},
+        {2, "expect-text ShareLayer/txt_info 可领取奖励次数 2/5", "ShareLayer",
+         "hall.layer.ShareLayer@from-get-gold.png"},
+        {5, "expect-text PrizeLayer/list_history/txt_prize 金豆X1000", "PrizeLayer",
+         "hall.layer.PrizeLayer@from-get-gold.png"},
+    };
+    enterLobby();
+    ASSERT_EQ(walk("advance 1\ntap btn_getGold\nwait GetGoldLayer/list/btn_get 10\nadvance 0.5\n"), "");
+    auto* list = dynamic_cast<eng::ListView*>(window("GetGoldLayer")->findByPath("GetGoldLayer/list"));
+    ASSERT_NE(list, nullptr);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        list->jumpToItem(w.row);
+        ASSERT_EQ(walk("advance 0.2\n"), "");
+        tapNode(list->getItem(w.row)->findDescendantByName("btn_get"));
+        EXPECT_EQ(walk(std::string("wait ") + w.name + " 10\n" + w.shows + "\nadvance 0.5\nshot " + w.shot + "\ntap " +
+                       w.name + "/btn_close\nadvance 0.5\n"),
+                  "");
+        EXPECT_EQ(window(w.name), nullptr) << w.name << " still open";
+        EXPECT_NE(window("GetGoldLayer"), nullptr);
+        if (w.row == 0) EXPECT_EQ(eng::UserDefault::instance().getStringForKey("SEE_FOLLOW_FLAG"), "true");
+    }
+    EXPECT_EQ(walk("tap GetGoldLayer/btn_close\n"), "");
+    expectBackOnLobby({"GetGoldLayer"});
+}
