@@ -320,7 +320,7 @@ TEST_F(LobbyWalk, TheWaysToGetGoldOpenTheActivityShareAndWheelWindowsThroughTheL
                   "");
         EXPECT_EQ(window(w.name), nullptr) << w.name << " still open";
         EXPECT_NE(window("GetGoldLayer"), nullptr);
-        if (w.row == 0) EXPECT_EQ(eng::UserDefault::instance().getStringForKey("SEE_FOLLOW_FLAG"), "true");
+        if (w.row == 0) { EXPECT_EQ(eng::UserDefault::instance().getStringForKey("SEE_FOLLOW_FLAG"), "true"); }
     }
     EXPECT_EQ(walk("tap GetGoldLayer/btn_close\n"), "");
     expectBackOnLobby({"GetGoldLayer"});
