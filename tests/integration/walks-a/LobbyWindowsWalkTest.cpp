@@ -32,6 +32,10 @@ protected:
         EXPECT_NE(view<HallScene>(), nullptr);
         for (const char* name : names) EXPECT_EQ(window(name), nullptr) << name << " still open";
     }
+    void closeOntoLobby(const std::string& name) {
+        EXPECT_EQ(walk("tap " + name + "/btn_close\n"), "");
+        expectBackOnLobby({name.c_str()});
+    }
 };
 
 // One window the lobby opens by a button: the taps that reach it, a step that holds once the
@@ -99,8 +103,7 @@ TEST_F(LobbyWalk, TheShopsGoodsTileOpensThePayWindowAndTheFirstPurchaseOfferOpen
                    "wait ShopLayer/shop_list/btn_buy\n"),
               "");
     EXPECT_EQ(window("PayGoodsLayer"), nullptr);
-    EXPECT_EQ(walk("tap ShopLayer/btn_close\n"), "");
-    expectBackOnLobby({"ShopLayer"});
+    closeOntoLobby("ShopLayer");
 
     // The offer's button shows once the status check (what a paid first purchase sends) says so.
     auto* offer = view<HallScene>()->getResourceNode()->findByPath("btn_first_shopping");
@@ -157,8 +160,7 @@ TEST_F(LobbyWalk, ThePrizeDrawsStageDetailAddressFormAndCodesFromTheLobby) {
     for (const char* name : {"PrizeDetailLayer", "AddressLayer", "BuyDetailLayer"})
         EXPECT_EQ(window(name), nullptr) << name;
     EXPECT_NE(window("GetPrizeLayer"), nullptr);
-    EXPECT_EQ(walk("tap GetPrizeLayer/btn_close\n"), "");
-    expectBackOnLobby({"GetPrizeLayer"});
+    closeOntoLobby("GetPrizeLayer");
 }
 
 TEST_F(LobbyWalk, ThePromotionsAgentFormAndTheRankingsExplanationFromTheLobby) {
@@ -254,8 +256,7 @@ TEST_F(LobbyWalk, APhoneBoundFromTheProfileThroughThePhoneWindowLandsBackOnThePr
                    "advance 0.5\n"),
               "");
     EXPECT_EQ(window("PhoneLayer"), nullptr);
-    EXPECT_EQ(walk("tap UserInfoLayer/btn_close\n"), "");
-    expectBackOnLobby({"UserInfoLayer"});
+    closeOntoLobby("UserInfoLayer");
 }
 
 // A ranking row as a game pack's list shows it, over the lobby: its tap opens that player's
@@ -284,8 +285,7 @@ TEST_F(LobbyWalk, ARankingRowOpensThatPlayersProfile) {
                    "shot hall.layer.UserInfoLayer@from-ranking-row.png\n"),
               "");
     list->removeFromParent();
-    EXPECT_EQ(walk("tap UserInfoLayer/btn_close\n"), "");
-    expectBackOnLobby({"UserInfoLayer"});
+    closeOntoLobby("UserInfoLayer");
 }
 
 // The ways-to-get-gold window sends its way's event; the lobby opens the window for it above.
@@ -322,6 +322,5 @@ TEST_F(LobbyWalk, TheWaysToGetGoldOpenTheActivityShareAndWheelWindowsThroughTheL
         EXPECT_NE(window("GetGoldLayer"), nullptr);
         if (w.row == 0) { EXPECT_EQ(eng::UserDefault::instance().getStringForKey("SEE_FOLLOW_FLAG"), "true"); }
     }
-    EXPECT_EQ(walk("tap GetGoldLayer/btn_close\n"), "");
-    expectBackOnLobby({"GetGoldLayer"});
+    closeOntoLobby("GetGoldLayer");
 }
