@@ -79,7 +79,7 @@ TEST_F(LobbyWalk, EachWindowOpenedByALobbyButtonShowsItsDataAndClosesBackOntoThe
     ASSERT_EQ(walk("advance 1\n"), "");
     for (const auto& e : entries) {
         SCOPED_TRACE(e.opens);
-        std::string script = std::string(e.opens) + "\nwait " + e.name + " 10\n" + e.shows + "\nadvance 0.5\n";
+        std::string script = std::string(e.opens) + "\nwait " + e.name + " 10\nadvance 1\n" + e.shows + "\n";
         if (e.shot) script += std::string("shot ") + e.shot + "\n";
         EXPECT_EQ(walk(script + "tap " + e.name + "/btn_close\n"), "");
         expectBackOnLobby({e.name});
