@@ -324,3 +324,30 @@ TEST_F(LobbyWalk, TheWaysToGetGoldOpenTheActivityShareAndWheelWindowsThroughTheL
     }
     closeOntoLobby("GetGoldLayer");
 }
+
+// A goods tile of a player without an invitation code opens the invitation window instead of
+// the pay window; a bound code closes it back onto the shop.
+TEST_F(LobbyWalk, AGoodsTileOpensTheInvitationWindowWhenNoCodeIsBound) {
+    DataManager::Instance().getMySelf()->setUid(10003);  // the stand-in's player without a code
+    enterLobby();
+    EXPECT_EQ(walk("advance 1\n"
+                   "tap btn_recharge1\n"
+                   "wait ShopLayer/shop_list/btn_buy 10\n"
+                   "advance 0.5\n"
+                   "tap ShopLayer/shop_list/btn_buy\n"
+                   "wait BindingCodeLayer/txt_code 10\n"
+                   "advance 0.5\n"
+                   "type BindingCodeLayer/txt_code 123\n"
+                   "shot hall.layer.BindingCodeLayer@from-shop.png\n"
+                   "tap BindingCodeLayer/btn_enter\n"
+                   "wait MsgTipsNode 5\n"
+                   "expect-text MsgTipsNode/txt_msg 绑定邀请码成功\n"
+                   "advance 0.5\n"),
+              "");
+    EXPECT_EQ(window("BindingCodeLayer"), nullptr);
+    EXPECT_EQ(window("PayGoodsLayer"), nullptr);
+    const auto bound = asked("/mirelan/i/appinterface/bindInviteCode");
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0], (eng::Value{{"uid", "10003"}, {"icode", "123"}}));
+    closeOntoLobby("ShopLayer");
+}
