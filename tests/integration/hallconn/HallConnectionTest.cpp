@@ -342,14 +342,15 @@ TEST_F(HallPacks, MissingMatchAndClubPacksAreDownloadedFirstInOrderThenTheHallCo
     EXPECT_EQ(finished(), (std::vector<eng::Value>{999998, 999999}));
     EXPECT_EQ(eng::UserDefault::instance().getStringForKey("strUpdateList"),
               R"(["app","common","hall","match","club"])");
-    EXPECT_EQ(writable("src/match/MatchInit.json"), published("src/match/MatchInit.json"));
-    EXPECT_EQ(writable("res/club/image/club_bg.txt"), published("res/club/image/club_bg.txt"));
-
+    // Before the test's own fetches below join the stand-in's log.
     const auto match = packFiles("match"), club = packFiles("club");
     ASSERT_FALSE(match.empty());
     ASSERT_FALSE(club.empty());
     EXPECT_LT(match.back(), club.front());
     EXPECT_LT(club.back(), firstConnect());
+    EXPECT_EQ(writable("src/match/MatchInit.json"), published("src/match/MatchInit.json"));
+    EXPECT_EQ(writable("res/club/image/club_bg.txt"), published("res/club/image/club_bg.txt"));
+
     auto logins = asked(*hall, "REQ_GATE_LOGIN");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0]["query"]["success"], true);
