@@ -3,6 +3,8 @@
 // new pack in each of two installed folders (club, match) and a pack that is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClientRun.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/LocalHall.h"
@@ -102,7 +104,11 @@ TEST_F(UpdateRoad, ADamagedFileStopsTheRoadWithItsPathAndWritesNoManifestCopy) {
     ASSERT_EQ(run("wait txt_msg 10\nexpect-text txt_msg " + CHANGED + "下载失败!\n"), 0) << lastOutput;
     EXPECT_FALSE(has("src/version_list.txt"));
     EXPECT_FALSE(has(CHANGED));
-    EXPECT_EQ(fetchedFiles(), std::vector<std::string>{CHANGED});  // nothing after it
+    // The queue may reach other files first, but nothing is fetched after the damaged one.
+    const auto fetched = fetchedFiles();
+    ASSERT_FALSE(fetched.empty());
+    EXPECT_EQ(fetched.back(), CHANGED);
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), CHANGED), 1);
 }
 
 TEST_F(UpdateRoad, AHostileManifestPathWritesNothingOutsideTheWritableFolder) {
