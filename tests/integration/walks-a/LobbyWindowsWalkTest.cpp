@@ -351,3 +351,21 @@ TEST_F(LobbyWalk, AGoodsTileOpensTheInvitationWindowWhenNoCodeIsBound) {
     EXPECT_EQ(bound[0], (eng::Value{{"uid", "10003"}, {"icode", "123"}}));
     closeOntoLobby("ShopLayer");
 }
+
+// A balance change pushed by the hall server while the shop is open over the lobby: the shop's
+// labels follow it, and so does the lobby's user bar once the shop is closed.
+TEST_F(LobbyWalk, ABalancePushWhileTheShopIsOpenUpdatesTheShopAndTheLobby) {
+    enterLobby();
+    ASSERT_EQ(walk("advance 1\ntap btn_recharge1\nwait ShopLayer/shop_list/btn_buy 10\nadvance 1\n"
+                   "expect-text ShopLayer/node_jd_info/txt_value 52000\n"),
+              "");
+    hall.control(
+        "tcp/push?message=ResNotifySelfDataChange",
+        R"({"accountInfo": {"uid": 10001, "counts": [{"type": 1001, "count": 77777}, {"type": 1002, "count": 44}]}})");
+    ASSERT_TRUE(pump([] { return DataManager::Instance().getMySelf()->getGold() == 77777; }));
+    EXPECT_EQ(walk("advance 0.2\nexpect-text ShopLayer/node_jd_info/txt_value 77777\n"
+                   "expect-text ShopLayer/node_zs_info/txt_value 44\n"),
+              "");
+    closeOntoLobby("ShopLayer");
+    EXPECT_EQ(walk("expect-text txt_gold 77777\nexpect-text txt_roomCard 44\n"), "");
+}
