@@ -192,7 +192,7 @@ void BM_StillScreen(benchmark::State& state, bool window) {
 }
 
 // One drawn frame of a client scene offscreen (the timers and actions of the frame included).
-// Each scene of the road gets a row here under its own name (the lobby: "HallScene").
+// Each scene of the road gets a row here under its own name.
 void BM_DrawnFrame(benchmark::State& state, const char* sceneName) {
     auto renderer = OffscreenRenderer::create(1136, 640);
     if (!renderer) {
@@ -201,12 +201,15 @@ void BM_DrawnFrame(benchmark::State& state, const char* sceneName) {
     }
     renderer->setRedrawPolicy(RedrawPolicy::EveryFrame);
     Client client(*renderer, true);
-    if (auto entered = client.app->enterScene(sceneName); !entered.error.empty()) {
+    // A scene of the application's views ("UpdateScene") or one entered by module path ("hall/HallScene").
+    const bool byPath = std::string_view(sceneName).find('/') != std::string_view::npos;
+    auto entered = byPath ? client.app->enterAnyScene(sceneName) : client.app->enterScene(sceneName);
+    if (!entered.error.empty()) {
         state.SkipWithError(entered.error.c_str());
         return;
     }
     auto& director = Director::instance();
-    director.stepManual(0.5);  // entered, laid out, texts rasterised
+    director.stepManual(1.0);  // entered, its entry animation over, laid out, texts rasterised
     for (auto _ : state) {
         director.getManualClock()->advance(1.0 / 60);
         director.mainLoop();
@@ -308,6 +311,7 @@ void BM_MjTableFrame(benchmark::State& state) {
 BENCHMARK(BM_FrameOffscreen)->Args({2000, 200})->Args({4000, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNull)->Args({2000, 200})->Args({4000, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawnFrame, update, "UpdateScene")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, lobby, "hall/HallScene")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StillScreen, offscreen, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_StillScreen, window, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Road)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -34,6 +34,19 @@ bool readPositiveInt(const eng::Value& v, int& out) {
     return true;
 }
 
+// A text of exactly `length` characters, each accepted by `allowed`.
+bool readFixedText(const eng::Value& v, std::size_t length, bool (*allowed)(char), std::string& out) {
+    if (!v.is_string()) return false;
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.size() != length) return false;
+    for (char c : text)
+        if (!allowed(c)) return false;
+    out = text;
+    return true;
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // What a value read from the file is, for the message that says what it should have been.
 std::string described(const eng::Value& v) {
     if (v.is_string()) return "the text " + eng::json::dump(v);
@@ -77,6 +90,14 @@ SettingsResult settingsFromValue(const eng::Value& v) {
         } else if (key == "httpConnectTimeoutMs" || key == "httpTotalTimeoutMs") {
             if (!readPositiveInt(val, key == "httpConnectTimeoutMs" ? s.httpConnectTimeoutMs : s.httpTotalTimeoutMs))
                 expected = "a whole number of milliseconds above 0";
+        } else if (key == "XL_APPID") {
+            if (!readFixedText(val, 16, isLetterOrDigit, s.xlAppId)) expected = "16 letters and digits";
+        } else if (key == "testPassword") {
+            // A password is not repeated in the message.
+            if (!readFixedText(val, 6, isDigit, s.testPassword)) {
+                problems.push_back("settings: \"testPassword\" must be six digits");
+                continue;
+            }
         } else {
             s.extra[key] = val;
         }

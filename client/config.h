@@ -50,6 +50,10 @@ struct Settings {
     std::string platform = "desktop";  // desktop (the design's Windows test build), android, iphone, ipad, mac
     int httpConnectTimeoutMs = 5000;
     int httpTotalTimeoutMs = 15000;
+    // "XL_APPID": the app's id at Xianliao, 16 letters and digits. "testPassword": the password
+    // of the desktop test login, six digits. Neither has a value in the build: a run names them.
+    std::string xlAppId;
+    std::string testPassword;
     // Everything else a module may look up by key (e.g. the voice SDK's key and secret).
     eng::Value extra = eng::Value::object();
 };

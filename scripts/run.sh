@@ -38,7 +38,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "run: no display, so the client runs headless and walks scripts/main-road.script"
   slow_host
-  "$BUILD/bin/hallclient" --data "$DATA" --settings "$DATA/localhall.json" --headless \
+  # The walk starts as a first launch every time (a fresh writable folder), so that each run
+  # takes the same road: an earlier run's cached login would not survive the stand-in's restart.
+  WALK="$DATA/walk"
+  rm -rf "$WALK"
+  mkdir -p "$WALK"
+  "$BUILD/bin/hallclient" --data "$WALK" --settings "$DATA/localhall.json" --headless \
     --script scripts/main-road.script --shots "$DATA/shots" "$@"
   echo "run: screenshots in $DATA/shots"
 fi

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/driver/DesktopLoop.h"
 #include "engine/driver/ScriptRunner.h"
+#include "engine/platform/CredentialStore.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
     auto& store = eng::UserDefault::instance();
     if (auto opened = store.open(args.data + "/" + eng::UserDefault::kFileName); !opened)
         eng::log::warn("device store: " + opened.error);
+    // The key of the sealed records lies beside the store it protects: the default data folder
+    // gives the default key file, and every other folder is a device of its own.
+    eng::CredentialStore::instance().setKeyFilePath(args.data + "/credential.key");
 
     bool headless = args.headless;
     auto renderer = makeRenderer(headless);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -117,8 +118,18 @@ FileUtils& FileUtils::instance() {
     return files;
 }
 
-void FileUtils::setInstalledRoot(std::string path) { _installedRoot = withSlash(std::move(path)); }
-void FileUtils::setWritablePath(std::string path) { _writablePath = withSlash(std::move(path)); }
+namespace {
+// Roots are kept absolute: a relative one would be looked up again below the search paths.
+std::string absoluteRoot(std::string path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+}  // namespace
+
+void FileUtils::setInstalledRoot(std::string path) { _installedRoot = withSlash(absoluteRoot(std::move(path))); }
+void FileUtils::setWritablePath(std::string path) { _writablePath = withSlash(absoluteRoot(std::move(path))); }
 
 std::vector<std::string> FileUtils::searchPaths() const {
     if (_customSearchPaths) return *_customSearchPaths;

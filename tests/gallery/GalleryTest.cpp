@@ -164,6 +164,9 @@ protected:
         auto scene = eng::Scene::create();
         eng::Director::instance().runWithScene(scene);
         UiManager::Instance().resetForTests();
+        // Every picture is drawn at one fixed moment (2026-12-01 12:00 in Beijing), so that
+        // countdowns and dates do not change with the day the gallery is drawn.
+        UiManager::Instance().hooks.wallClockSeconds = [] { return std::int64_t{1796097600}; };
         // Each picture has its own scripted replies and platform, and reads the manifest afresh.
         http = std::make_shared<eng::FakeHttpClient>();
         eng::HttpClient::setShared(http);

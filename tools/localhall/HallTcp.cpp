@@ -226,11 +226,30 @@ void HallTcp::handle(Conn& c, const Frame& f) {
                     name = n.idName;
                     message = n.message;
                 }
-            _shared.record("tcp", name, {{"id", f.id}, {"bytes", f.body.size()}});
+            // The request's own fields beside its id, for tests that check what the client sent.
+            Json fields = message ? decodedRequest(message, f.body) : Json::object();
+            fields["id"] = f.id;
+            fields["bytes"] = f.body.size();
+            _shared.record("tcp", name, std::move(fields));
             if (!message || !replyFromData(c, message, f.body))
                 _shared.log(std::string("tcp: ") + name + " received, not served by the stand-in");
         }
     }
+}
+
+Json HallTcp::decodedRequest(const std::string& request, const std::string& body) {
+    Json asked = Json::object();
+    if (const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." +
+                                                                                                  request)) {
+        std::unique_ptr<google::protobuf::Message> m(
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+        std::string json;
+        google::protobuf::util::JsonPrintOptions opts;
+        opts.preserve_proto_field_names = true;
+        if (m->ParseFromString(body) && google::protobuf::util::MessageToJsonString(*m, &json, opts).ok())
+            asked = Json::parse(json, nullptr, false);
+    }
+    return asked.is_object() ? asked : Json::object();
 }
 
 bool HallTcp::replyFromData(Conn& c, const std::string& request, const std::string& body) {
@@ -243,18 +262,7 @@ bool HallTcp::replyFromData(Conn& c, const std::string& request, const std::stri
         _shared.log("tcp: hall/tcp/" + request + ".json is not a JSON list");
         return false;
     }
-    Json asked = Json::object();
-    if (const auto* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("ProtoNet." +
-                                                                                                  request)) {
-        std::unique_ptr<google::protobuf::Message> m(
-            google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
-        std::string json;
-        google::protobuf::util::JsonPrintOptions opts;
-        opts.preserve_proto_field_names = true;
-        if (m->ParseFromString(body) && google::protobuf::util::MessageToJsonString(*m, &json, opts).ok())
-            asked = Json::parse(json, nullptr, false);
-    }
-    if (!asked.is_object()) asked = Json::object();
+    const Json asked = decodedRequest(request, body);
     for (const auto& rule : rules) {
         if (!rule.is_object()) continue;
         bool match = true;

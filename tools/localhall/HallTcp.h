@@ -44,6 +44,8 @@ private:
     void acceptOne();
     void handle(Conn& c, const Frame& f);
     void send(Conn& c, std::uint32_t id, const std::string& body);
+    // The fields of a request message (64-bit integers as texts, as the JSON mapping writes them).
+    static Json decodedRequest(const std::string& request, const std::string& body);
     bool replyFromData(Conn& c, const std::string& request, const std::string& body);
     void applyPending();
     void wake();

@@ -25,7 +25,8 @@ bool isName(const std::string& s) {
 
 }  // namespace
 
-HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _rewards(shared) {
+HallWeb::HallWeb(Shared& shared, HallTcp& tcp)
+    : _shared(shared), _tcp(tcp), _rewards(shared), _lobby(shared), _phone(shared) {
     // Small replies back to back on one connection: without this each waits for a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.Get(std::string(kApi) + "user-login",
@@ -38,6 +39,18 @@ HallWeb::HallWeb(Shared& shared, HallTcp& tcp) : _shared(shared), _tcp(tcp), _re
                 [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
     _server.Post(std::string(kApi) + "([A-Za-z0-9_-]+)",
                  [this](const httplib::Request& req, httplib::Response& res) { endpoint(req, res); });
+    _server.Get(R"(/hallimg/([A-Za-z0-9_-]+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1].str();
+        _shared.record("web", req.path, queryOf(req));
+        if (replyInMode("hallimg", res)) return;
+        std::string png = _lobby.picture(name);
+        if (png.empty()) {
+            res.status = 404;
+            res.set_content("no picture " + name, "text/plain");
+            return;
+        }
+        res.set_content(png, "image/png");
+    });
     _server.Get(R"(/__localhall/(\w+)(/\w+)?)",
                 [this](const httplib::Request& req, httplib::Response& res) { control(req, res); });
     _server.Post(R"(/__localhall/(\w+)(/\w+)?)",
@@ -83,11 +96,20 @@ void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
     if (req.method == "POST") query["$body"] = req.body;
     _shared.record("web", req.path, std::move(query));
     if (replyInMode(name, res)) return;
+    if (auto phone = _phone.reply(name, queryOf(req))) {
+        json(res, *phone);
+        return;
+    }
     if (auto stateful = _rewards.reply(name, queryOf(req))) {
         json(res, *stateful);
         return;
     }
-    const std::string body = replyFile(name, req);
+    if (auto filled = _lobby.reply(name)) {
+        json(res, *filled);
+        return;
+    }
+    std::string body = replyFile(name, req);
+    if (name == "getUserInfo") body = _phone.withBoundPhone(body, req.get_param_value("playerId"));
     if (body.empty()) {
         res.status = 404;
         json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});
@@ -125,8 +147,8 @@ void HallWeb::login(const httplib::Request& req, httplib::Response& res) {
     if ((type == "0" || type == "5") && !name.empty() && pwd == "1") {
         who = accounts.empty() ? Json() : accounts[0];  // any authorisation code logs in the first player
     } else if (type == "1") {
-        for (const auto& a : accounts)
-            if (a.value("phone", "") == name && a.value("password", "") == pwd && !pwd.empty()) who = a;
+        // As the phone window's bindings and resets left the numbers and passwords.
+        who = _shared.account(_phone.playerFor(name, pwd));
     } else if (type == "2") {
         if (_shared.tokenValid(name, pwd)) who = _shared.account(name);
     } else if (type == "3") {
@@ -171,6 +193,7 @@ void HallWeb::control(const httplib::Request& req, httplib::Response& res) {
     } else if (what == "reset") {
         _shared.resetModes();
         _rewards.reset();
+        _phone.reset();
         _tcp.command("heartbeat");
         _tcp.command("whole");
         _tcp.command("greet");

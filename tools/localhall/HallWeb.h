@@ -2,12 +2,15 @@
 // The hall's web server: the host probe and the login ("/mirelan/i/appinterface/user-login"),
 // the domain test ("/mirelan/i/appinterface/test"), and every other endpoint under
 // "/mirelan/i/appinterface/<name>" from data/hall/replies/<name>.json (GET, or POST with a form
-// body, which the request log keeps whole under "$body"). The control endpoints
+// body, which the request log keeps whole under "$body"), and the lobby's banner pictures under
+// "/hallimg/" (HallLobby). The control endpoints
 // under "/__localhall/" switch reply and fault modes for tests.
 #include <httplib.h>
 
 #include <thread>
 
+#include "HallLobby.h"
+#include "HallPhone.h"
 #include "HallRewards.h"
 #include "Shared.h"
 
@@ -37,6 +40,8 @@ private:
     Shared& _shared;
     HallTcp& _tcp;
     HallRewards _rewards;
+    HallLobby _lobby;
+    HallPhone _phone;
     httplib::Server _server;
     std::thread _thread;
 };

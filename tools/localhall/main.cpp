@@ -120,6 +120,11 @@ int main(int argc, char** argv) {
                    {{"ossDomainNames", {host + ":" + std::to_string(shared.ports.file)}},
                     {"gameDomainNames", {host + ":" + std::to_string(shared.ports.web)}},
                     {"serverFileExtension", o.extension}}}};
+    // The desktop test login and the Xianliao app id of the data set, so a client pointed here
+    // logs in as the data set's first player.
+    const Json accounts = shared.accounts();
+    for (const char* key : {"testPassword", "XL_APPID"})
+        if (accounts.contains(key) && accounts[key].is_string()) ports["settings"][key] = accounts[key];
     std::cout << ports.dump() << std::endl;
     if (!o.portsFile.empty() && !writePorts(o.portsFile, ports)) {
         std::cerr << "localhall: cannot write " << o.portsFile << "\n";

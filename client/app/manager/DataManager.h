@@ -36,6 +36,8 @@ public:
     bool getShowInvite() const { return _isShowInvite.is_boolean() && _isShowInvite.get<bool>(); }
 
     bool isFirstEnterHallScene();
+    // Tests begin a new run: the next isFirstEnterHallScene answers true again.
+    void resetFirstEnterHallScene() { _firstEnterHallScene = false; }
 
     void setFocusStatus(const eng::Value& v) { _isFocus = v; }
     bool getFocusStatus() const { return _isFocus.is_boolean() && _isFocus.get<bool>(); }

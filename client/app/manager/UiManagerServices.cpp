@@ -89,12 +89,14 @@ std::vector<std::shared_ptr<eng::Node>> UiManager::FillGridDataInScrollView(
     int n = rows.is_array() ? int(rows.size()) : 0;
     auto geometry = uimanager::gridGeometry(n, perLine, cellWidth, cellHeight, direction);
     scroll->setInnerContainerSize(geometry.inner);
+    // The container is never smaller than the view: cells count from its top as it now stands.
+    const float innerHeight = scroll->getInnerContainerSize().height;
     items.resize(std::size_t(n));
     for (int i = 1; i <= n; ++i) {
         eng::Value row = rows[std::size_t(i - 1)];
         // An empty table leaves its cell empty.
         if ((row.is_object() || row.is_array()) && row.empty()) continue;
-        auto cell = uimanager::gridCell(i, perLine, cellWidth, cellHeight, geometry.inner.height, direction);
+        auto cell = uimanager::gridCell(i, perLine, cellWidth, cellHeight, innerHeight, direction);
         if (row.is_object()) row["_idx"] = {{"x", int(cell.idx.x)}, {"y", int(cell.idx.y)}};
         auto item = createItem(itemPath, row);
         if (!item) continue;

@@ -175,7 +175,7 @@ eng::Value resEntry(const std::string& type, const std::string& url, const std::
 
 eng::Value loadConfig(eng::Value resList, const std::string& scene) {
     return {{"res_list", std::move(resList)},
-            {"scene", {{"packageName", scene}, {"transition", "FADE"}, {"time", 0.3}}}};
+            {"scene", {{"packageName", scene}, {"transition", "fade"}, {"time", 0.3}}}};
 }
 
 struct PackGame {

@@ -103,7 +103,7 @@ void ShareLayer::initUi(const eng::Value& info) {
                                                    {"btn_xianliao", hallshare::SCENE_XIANLIAO}};
     for (const auto& [name, scene] : buttons)
         addBtnEvt(bind<eng::Button>(panel, name),
-                  weakCall(this, [scene](ShareLayer& self) { self.getShreInfo(scene); }));
+                  weakCall(this, [scene = scene](ShareLayer& self) { self.getShreInfo(scene); }));
 
     const auto& httpData = values::field(info, "httpData");
     if (httpData.is_object()) update(httpData);

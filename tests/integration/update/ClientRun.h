@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 class ClientRun {
 public:
     // settings: the stand-in's ports record; the run writes its settings file beside the data.
-    ClientRun(const fs::path& dir, const eng::Value& ports, const std::string& script, double maxSeconds = 30) {
+    ClientRun(const fs::path& dir, const eng::Value& ports, const std::string& script, double maxSeconds = 30,
+              const std::string& platform = "android") {
         eng::Value settings = ports.value("settings", eng::Value::object());
-        settings["platform"] = "android";
+        settings["platform"] = platform;
         std::ofstream(dir / "settings.json") << settings.dump();
         _log = dir / ("client-" + std::to_string(++counter()) + ".log");
         std::vector<std::string> args = {std::string(HALL_BINARY_DIR) + "/bin/hallclient",

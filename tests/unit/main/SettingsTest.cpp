@@ -10,7 +10,7 @@ TEST(Settings, FileValuesLayOverTheBuildDefaults) {
     auto r = config::settingsFromValue(eng::Value::parse(R"({
         "file": 1, "settings": {"ossDomainNames": ["127.0.0.1:1"], "serverFileExtension": ".lua"},
         "gameDomainNames": ["127.0.0.1:2"], "httpTotalTimeoutMs": 3000, "platform": "android",
-        "voiceAppKey": "k"})"));
+        "voiceAppKey": "k", "XL_APPID": "Ab3dEf7hIj1lMn0p", "testPassword": "024681"})"));
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.settings.ossDomainNames, std::vector<std::string>{"127.0.0.1:1"});
     EXPECT_EQ(r.settings.gameDomainNames, std::vector<std::string>{"127.0.0.1:2"});
@@ -19,6 +19,11 @@ TEST(Settings, FileValuesLayOverTheBuildDefaults) {
     EXPECT_EQ(r.settings.httpConnectTimeoutMs, config::Settings{}.httpConnectTimeoutMs);
     EXPECT_EQ(r.settings.platform, "android");
     EXPECT_EQ(r.settings.extra["voiceAppKey"], "k");
+    EXPECT_EQ(r.settings.xlAppId, "Ab3dEf7hIj1lMn0p");
+    EXPECT_EQ(r.settings.testPassword, "024681");
+    // The build names neither.
+    EXPECT_EQ(config::Settings{}.xlAppId, "");
+    EXPECT_EQ(config::Settings{}.testPassword, "");
 }
 
 TEST(Settings, BadValuesNameTheKeyAndTheTypeExpected) {
@@ -40,6 +45,14 @@ TEST(Settings, BadValuesNameTheKeyAndTheTypeExpected) {
          "settings: \"httpTotalTimeoutMs\" must be a whole number of milliseconds above 0, not 4294967296"},
         {R"({"platform": "beos"})",
          "settings: \"platform\" must be one of desktop, android, iphone, ipad, mac, not \"beos\""},
+        // XL_APPID: 16 letters and digits; the test password: six digits, never repeated.
+        {R"({"XL_APPID": "Ab3dEf7hIj1lMn0"})",
+         "settings: \"XL_APPID\" must be 16 letters and digits, not the text \"Ab3dEf7hIj1lMn0\""},
+        {R"({"XL_APPID": "Ab3dEf7hIj1lMn0-"})",
+         "settings: \"XL_APPID\" must be 16 letters and digits, not the text \"Ab3dEf7hIj1lMn0-\""},
+        {R"({"testPassword": "12345a"})", "settings: \"testPassword\" must be six digits"},
+        {R"({"testPassword": 123456})", "settings: \"testPassword\" must be six digits"},
+        {R"({"testPassword": "1234567"})", "settings: \"testPassword\" must be six digits"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(config::settingsFromValue(eng::Value::parse(c.json)).error, c.error) << c.json;

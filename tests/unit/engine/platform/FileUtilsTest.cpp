@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "TempFolder.h"
 #include "engine/platform/Md5.h"
@@ -71,6 +72,17 @@ TEST_F(FileUtilsTest, SearchPathsPutTheWritableFolderFirst) {
     EXPECT_FALSE(files.findModule("img.a", ".png"));  // "res/" is not a module root
     EXPECT_FALSE(files.readBytes("img"));             // a folder is not a file
     EXPECT_EQ(files.resolve(tmp / "installed/root.txt").value_or(""), tmp / "installed/root.txt");
+}
+
+TEST_F(FileUtilsTest, RelativeRootsAreHeldAbsoluteSoFilesWrittenThereAreFound) {
+    // A client started with "--data some/dir" writes a picture there and must read it back.
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(tmp / ""));
+    files.setWritablePath("rel/data");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(files.writablePath(), tmp / "rel/data/");
+    put(files.writablePath() + "webimg/a.png", "png");
+    EXPECT_EQ(files.readText(files.writablePath() + "webimg/a.png").value_or("<none>"), "png");
 }
 
 TEST_F(FileUtilsTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
