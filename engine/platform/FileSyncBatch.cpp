@@ -26,21 +26,22 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-// Flushes every path, several at the same time: each flush of a file already written out still
-// waits for the disk's cache, and the disk serves waits that come together at once instead of
-// one after the other. The first error, if any.
-template <class Paths>
-std::string flushAll(const Paths& paths, int flags) {
+// Flushes the files and the folders, several at the same time: each flush of a file already
+// written out still waits for the disk's cache, and the disk serves waits that come together at
+// once instead of one after the other. Nothing needs an order among them: all are done before
+// anything relies on them. The first error, if any.
+std::string flushAll(const std::vector<std::string>& files, const std::set<std::string>& folders) {
     constexpr std::size_t kThreads = 8, kPerThread = 16;
-    std::vector<const std::string*> list;
-    list.reserve(paths.size());
-    for (const auto& p : paths) list.push_back(&p);
+    std::vector<std::pair<const std::string*, int>> list;
+    list.reserve(files.size() + folders.size());
+    for (const auto& f : files) list.emplace_back(&f, O_RDONLY);
+    for (const auto& f : folders) list.emplace_back(&f, O_RDONLY | O_DIRECTORY);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::string error;
     auto run = [&] {
         for (std::size_t i; (i = next++) < list.size();) {
-            if (auto e = flushPath(*list[i], flags); !e.empty()) {
+            if (auto e = flushPath(*list[i].first, list[i].second); !e.empty()) {
                 std::lock_guard lock(mutex);
                 if (error.empty()) error = std::move(e);
             }
@@ -116,9 +117,7 @@ void FileSyncBatch::waitForWorker() {
 
 FileResult FileSyncBatch::commit() {
     waitForWorker();
-    std::string error = flushAll(_paths, O_RDONLY);
-    if (error.empty()) error = flushAll(_folders, O_RDONLY | O_DIRECTORY);
-    if (!error.empty()) return FileResult::failure(error);
+    if (auto error = flushAll(_paths, _folders); !error.empty()) return FileResult::failure(error);
     forget();
     return FileResult::success();
 }
