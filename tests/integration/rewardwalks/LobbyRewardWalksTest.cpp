@@ -7,6 +7,7 @@
 
 #include "client/app/views/LoginScene.h"
 #include "client/common/layer/GetThingsLayer.h"
+#include "client/common/node/MsgTipsNode.h"
 #include "client/config.h"
 #include "client/hall/layer/ClauseOrPrivacyLayer.h"
 #include "client/hall/layer/GetGoldLayer.h"
@@ -123,6 +124,7 @@ TEST_F(Walk, TheSignInFromTheLobbySignsTodayAndShowsTheReward) {
               "");
     EXPECT_EQ(askedWeb("Sing").size(), 1u);
     EXPECT_EQ(askedWeb("getSingInfo").size(), 2u);  // the pre-fetch, and the refetch after the sign-in
+    EXPECT_EQ(askedWeb("getSingInfo").at(0)["userid"], "10001");
     EXPECT_EQ(windows(), std::vector<std::string>{});
     EXPECT_EQ(view<GetThingsLayer>(), nullptr);
 }
@@ -149,6 +151,7 @@ TEST_F(Walk, TheOnlineRewardsFromTheLobbyClaimTheOpenSlot) {
               "");
     EXPECT_EQ(askedWeb("getOnlinePrize").size(), 1u);
     EXPECT_EQ(askedWeb("checkOnlinePrize").size(), 2u);  // the pre-fetch, and the refill after the claim
+    EXPECT_EQ(askedWeb("checkOnlinePrize").at(0)["playerId"], "10001");
     EXPECT_EQ(windows(), std::vector<std::string>{});
 }
 
@@ -170,7 +173,10 @@ TEST_F(Walk, TheMailboxFromTheMoreMenuTellsTheLobbyTheUnreadCountOnClose) {
                    "tap MailListLayer/btn_close\nadvance 0.5\n"),
               "");
     EXPECT_EQ(windows(), std::vector<std::string>{});
-    EXPECT_EQ(askedWeb("getMailReward").size(), 1u);
+    const auto claims = askedWeb("getMailReward");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0]["messageId"], "102");
+    EXPECT_EQ(askedWeb("getMailList").at(1)["uid"], "10001");  // the lobby's count first, then the pre-fetch
     // 102 was read and claimed: the list told the lobby 2, and the badge shows it.
     EXPECT_EQ(walk("expect-text btn_email/txt_num 2\n"), "");
     EXPECT_EQ(view<HallScene>()->mailCount(), 2);
@@ -182,7 +188,9 @@ TEST_F(Walk, TheNoticeFromTheLobbyShowsTheAnnouncement) {
                    "shot hall.layer.NoticeLayer@from-lobby.png\n"),
               "");
     EXPECT_EQ(noticeText(view<NoticeLayer>()), kNotice);
-    EXPECT_EQ(askedWeb("getNoticeMsg").size(), 2u);  // the pre-fetch, and the refresh after the pop-in
+    const auto notices = askedWeb("getNoticeMsg");
+    ASSERT_EQ(notices.size(), 2u);  // the pre-fetch, and the refresh after the pop-in
+    EXPECT_EQ(notices[0]["type"], "2");
     EXPECT_EQ(walk("tap NoticeLayer/btn_close\nadvance 0.5\n"), "");
     EXPECT_EQ(windows(), std::vector<std::string>{});
 }
@@ -265,4 +273,27 @@ TEST_F(Walk, APhonesLobbyShowsTheNotesOfANewSmallVersionOnce) {
     EXPECT_EQ(walk("advance 1.5\n"), "");
     EXPECT_EQ(askedWeb("gameVersin").size(), 2u);
     EXPECT_EQ(windows(), std::vector<std::string>{});
+}
+
+TEST_F(Walk, APreFetchTheStandInFailsToastsAndOpensNothing) {
+    enterLobby();
+    EXPECT_EQ(walk("advance 1\ntap btn_more\nadvance 0.3\n"), "");
+    struct Case {
+        const char* button;
+        const char* endpoint;
+    };
+    for (const Case& c :
+         {Case{"btn_getGold", "benefits"}, Case{"btn_sign", "getSingInfo"}, Case{"btn_onlinePirze", "checkOnlinePrize"},
+          Case{"btn_notice", "getNoticeMsg"}, Case{"btn_email", "getMailList"}}) {
+        hall.control(std::string("web?endpoint=") + c.endpoint + "&reply=status500");
+        EXPECT_EQ(walk(std::string("tap ") + c.button + "\n"), "");
+        ASSERT_TRUE(pump([&] { return view<MsgTipsNode>() != nullptr; })) << c.button;
+        EXPECT_EQ(text(view<MsgTipsNode>()->findDescendantByName("txt_msg")), "获取用户数据地址失败!") << c.button;
+        EXPECT_EQ(walk("advance 3\n"), "");  // the toast goes
+        EXPECT_EQ(askedWeb(c.endpoint).size(), std::string_view(c.endpoint) == "getMailList" ? 2u : 1u) << c.button;
+        EXPECT_EQ(windows(), std::vector<std::string>{}) << c.button;
+        const auto& spinner = UiManager::Instance()._waitNode;
+        EXPECT_TRUE(!spinner || spinner->getParent() == nullptr) << c.button;
+        hall.control(std::string("web?endpoint=") + c.endpoint + "&reply=ok");
+    }
 }
