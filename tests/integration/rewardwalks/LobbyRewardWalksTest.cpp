@@ -266,7 +266,8 @@ TEST_F(Walk, APhonesLobbyShowsTheNotesOfANewSmallVersionOnce) {
     EXPECT_EQ(noticeText(view<ShowMsgLayer>()),
               "游戏本次更新\n\n1. 金豆场新增玩法\n2. 修复已知问题\n\n 更新时间:2024-06-01 10:00:00");
     EXPECT_EQ(eng::UserDefault::instance().getStringForKey("smallVersion"), "3061");
-    EXPECT_EQ(walk("tap NoticeLayer/btn_close\nadvance 0.5\n"), "");
+    tap(eng::Vec2{40, 320});  // outside the panel, which closes this window
+    EXPECT_EQ(walk("advance 0.5\n"), "");
     EXPECT_EQ(windows(), std::vector<std::string>{});
 
     enterLobby();  // the next lobby of the run
