@@ -3,8 +3,6 @@
 // again onto the lobby; the windows that open from another window walked from there; the notice
 // of the run's first lobby; and the agreement texts from the login scene's two links.
 // Screenshots go to <build>/gallery as "<module>@<state>.png".
-#include <ctime>
-
 #include "client/app/views/LoginScene.h"
 #include "client/common/layer/GetThingsLayer.h"
 #include "client/common/node/MsgTipsNode.h"
@@ -22,9 +20,11 @@
 #include "client/hall/node/GetGoldItemNode.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/integration/hall/LobbyDriver.h"
+#include "tests/unit/hall/layer/RewardsFixture.h"
 
 namespace {
 
@@ -130,14 +130,7 @@ TEST_F(Walk, TheSignInFromTheLobbySignsTodayAndShowsTheReward) {
 }
 
 TEST_F(Walk, TheOnlineRewardsFromTheLobbyClaimTheOpenSlot) {
-    const std::int64_t noon = [] {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        local.tm_hour = 12;
-        local.tm_min = 30;
-        return std::int64_t(std::mktime(&local));
-    }();
+    const std::int64_t noon = rewardstest::todayAt(12, 30);
     UiManager::Instance().hooks.wallClockSeconds = [noon] { return noon; };
     enterLobby();
     EXPECT_EQ(walk("advance 1\ntap btn_onlinePirze\nwait OnlinePrizeLayer/txt_time 10\n"
@@ -242,6 +235,9 @@ TEST_F(Walk, TheLoginScenesTwoLinksOpenTheAgreementAndThePrivacyTexts) {
         auto* window = view<ClauseOrPrivacyLayer>();
         ASSERT_NE(window, nullptr) << l.button;
         EXPECT_EQ(window->_info, l.which);
+        auto* title = dynamic_cast<eng::ImageView*>(window->findDescendantByName("img_title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getImage().path, "common/image/other/img_code_title_" + std::to_string(l.which) + ".png");
         auto* area = dynamic_cast<eng::ScrollView*>(window->findDescendantByName("scroll_notice"));
         ASSERT_NE(area, nullptr);
         std::string shown;
