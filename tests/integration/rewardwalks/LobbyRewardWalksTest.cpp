@@ -171,7 +171,7 @@ TEST_F(Walk, TheMailboxFromTheMoreMenuTellsTheLobbyTheUnreadCountOnClose) {
     EXPECT_EQ(claims[0]["messageId"], "102");
     EXPECT_EQ(askedWeb("getMailList").at(1)["uid"], "10001");  // the lobby's count first, then the pre-fetch
     // 102 was read and claimed: the list told the lobby 2, and the badge shows it.
-    EXPECT_EQ(walk("expect-text btn_email/txt_num 2\n"), "");
+    EXPECT_EQ(walk("expect-text btn_email/txt_num 2\nwait btn_email/sprite_tip_num 1\nwait btn_more/img_new 1\n"), "");
     EXPECT_EQ(view<HallScene>()->mailCount(), 2);
 }
 
