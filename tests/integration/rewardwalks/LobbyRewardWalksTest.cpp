@@ -68,7 +68,7 @@ const std::string kNotice =
 
 }  // namespace
 
-TEST_F(Walk, GoldWaysFromTheLobbyOpenTheSignInAndTheOnlineRewardsOverIt) {
+TEST_F(Walk, TheGoldWaysFromTheLobbyOpenEachWaysWindowOverThem) {
     enterLobby();
     EXPECT_EQ(walk("advance 1\ntap btn_getGold\nwait GetGoldLayer/list 10\nadvance 0.5\n"
                    "shot hall.layer.GetGoldLayer@from-lobby.png\n"),
@@ -87,25 +87,34 @@ TEST_F(Walk, GoldWaysFromTheLobbyOpenTheSignInAndTheOnlineRewardsOverIt) {
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(text(rows[6]->findDescendantByName("txt_count")), "(1/3)");  // the stand-in's counters
 
-    // The sign-in way and the online way: the lobby pre-fetches and opens each over the ways.
+    // Each way's button: the lobby opens that way's window over the ways, which stay.
     struct Way {
-        int row;
         const char* window;
-        const char* ready;
-        const char* shot;
+        const char* shot;  // the state's name in the gallery
+        const char* asks;  // the window's data the lobby fetched first; none for the activities
     };
-    for (const Way& w :
-         {Way{3, "SignLayer", "SignLayer/daynode_7/txt_rewardNum", "hall.layer.SignLayer@from-gold-ways"},
-          Way{4, "OnlinePrizeLayer", "OnlinePrizeLayer/txt_time", "hall.layer.OnlinePrizeLayer@from-gold-ways"}}) {
-        list->jumpToItem(w.row);
-        tapNode(rows[std::size_t(w.row)]->findDescendantByName("btn_get"));
-        EXPECT_EQ(walk(std::string("wait ") + w.ready + " 10\nadvance 0.5\nshot " + w.shot + ".png\n"), "") << w.window;
-        EXPECT_EQ(windows(), (std::vector<std::string>{"GetGoldLayer", w.window}));
-        EXPECT_EQ(walk(std::string("tap ") + w.window + "/btn_close\nadvance 0.5\n"), "");
-        EXPECT_EQ(windows(), std::vector<std::string>{"GetGoldLayer"});
+    const Way table[] = {
+        {"ScrollImageLayer", "gold-way-follow", nullptr},           {"ScrollImageLayer", "gold-way-real-name", nullptr},
+        {"ShareLayer", "from-gold-ways", "getShareNumInfo"},        {"SignLayer", "from-gold-ways", "getSingInfo"},
+        {"OnlinePrizeLayer", "from-gold-ways", "checkOnlinePrize"}, {"PrizeLayer", "from-gold-ways", "getDrawInfos"}};
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        const Way& w = table[i];
+        list->jumpToItem(int(i));
+        tapNode(rows[i]->findDescendantByName("btn_get"));
+        ASSERT_TRUE(pump([&] { return windows().size() == 2; })) << w.window;
+        EXPECT_EQ(walk(std::string("advance 1\nshot hall.layer.") + w.window + "@" + w.shot + ".png\n"), "");
+        EXPECT_EQ(windows(), (std::vector<std::string>{"GetGoldLayer", w.window}));  // in drawing order now
+        if (w.asks) { EXPECT_EQ(askedWeb(w.asks).size(), 1u) << w.window; }
+        auto* top = dynamic_cast<AlertBaseLayer*>(
+            eng::Director::instance().getRunningScene()->getChildren().back().get());
+        ASSERT_NE(top, nullptr);
+        if (i < 2) {  // the follow tab, the real-name tab
+            EXPECT_EQ(top->_info["default_gonggao"], i == 0 ? 5 : 4);
+        }
+        tapNode(top->findDescendantByName("btn_close"));
+        EXPECT_EQ(walk("advance 0.5\n"), "");
+        EXPECT_EQ(windows(), std::vector<std::string>{"GetGoldLayer"}) << w.window;
     }
-    EXPECT_EQ(askedWeb("getSingInfo").size(), 1u);
-    EXPECT_EQ(askedWeb("checkOnlinePrize").size(), 1u);
     EXPECT_EQ(walk("tap GetGoldLayer/btn_close\nadvance 0.5\n"), "");
     EXPECT_EQ(windows(), std::vector<std::string>{});
 }
