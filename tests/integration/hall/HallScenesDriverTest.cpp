@@ -3,18 +3,25 @@
 // balances and marquee pushed by the hall server, the Back-key lock on the manual clock, the
 // clipboard join, the DDS download and its game, and the gold-coin rooms with a quick join
 // through a test pack's wait layer. Screenshots go to <build>/gallery as "<module>@<state>.png".
+#include "client/app/manager/DataManager.h"
 #include "client/common/layer/LoadAndSocketLayer.h"
 #include "client/common/node/MsgTipsNode.h"
 #include "client/common/node/ScrollMsgNode.h"
 #include "client/hall/GoldTimesScene.h"
+#include "client/hall/HallScene.h"
 #include "client/hall/control/ScrollImageControl.h"
 #include "client/hall/node/GoldTimesItemNode.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/integration/hall/LobbyDriver.h"
+#include "engine/ui/Text.h"
+#include "tests/integration/LobbyDriver.h"
 
-using lobbydriver::HallDriver;
+namespace {
+
+class HallDriver : public lobbydriver::Fixture {};
+
+}  // namespace
 
 TEST_F(HallDriver, TheLobbyWithItsBannersBalancesMarqueeAndBackKey) {
     auto* lobby = enterLobby();

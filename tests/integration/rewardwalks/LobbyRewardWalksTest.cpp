@@ -23,17 +23,17 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/integration/hall/LobbyDriver.h"
+#include "tests/integration/LobbyDriver.h"
 #include "tests/unit/hall/layer/RewardsFixture.h"
 
 namespace {
 
-class Walk : public lobbydriver::HallDriver {
+class Walk : public lobbydriver::Fixture {
 protected:
     void TearDown() override {
         eng::Platform::setTarget(eng::TargetPlatform::Desktop);
         config::setGameSmallVision(config::GAME_INSTALL_VISION);
-        lobbydriver::HallDriver::TearDown();
+        lobbydriver::Fixture::TearDown();
     }
     // The windows on the running scene by class, bottom first: the lobby is back when none is left.
     std::vector<std::string> windows() const {

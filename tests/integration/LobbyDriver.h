@@ -1,12 +1,14 @@
 #pragma once
-// The lobby walked by the scripted driver against the stand-in program: logged in through the
-// hall waiting layer over real HTTP and TCP on loopback, with the test packs of TEST_PACKS_DIR
-// (tests/integration/hall/extra.cmake builds them) and a pack download that installs at once.
-// Screenshots go to <build>/gallery as "<module>@<state>.png".
+// The lobby walked by the scripted driver against the stand-in program: the test account logged
+// in over HTTP, the hall connection through its waiting layer over TCP on loopback, then the
+// lobby entered through the application object. The program defines TEST_PACKS_DIR, a pack
+// folder with at least the test club and match packs, and depends on localhall and
+// proto_descriptors. Screenshots go to <build>/gallery as "<module>@<state>.png".
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "client/app/manager/DataManager.h"
@@ -34,6 +36,7 @@ namespace lobbydriver {
 
 namespace fs = std::filesystem;
 using testsupport::LocalHall;
+using Clock = std::chrono::steady_clock;
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +59,7 @@ public:
     }
 };
 
-class HallDriver : public sharedui::Fixture {
+class Fixture : public sharedui::Fixture {
 protected:
     void SetUp() override {
         sharedui::Fixture::SetUp();
