@@ -18,6 +18,7 @@
 #include "client/hall/layer/ShowMsgLayer.h"
 #include "client/hall/layer/SignLayer.h"
 #include "client/hall/node/GetGoldItemNode.h"
+#include "engine/cache/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/ImageView.h"
@@ -108,6 +109,10 @@ TEST_F(Walk, TheGoldWaysFromTheLobbyOpenEachWaysWindowOverThem) {
         auto* top = dynamic_cast<AlertBaseLayer*>(
             eng::Director::instance().getRunningScene()->getChildren().back().get());
         ASSERT_NE(top, nullptr);
+        if (std::string_view(w.window) == "PrizeLayer") {  // its sheet is shared with the ranking's medals
+            EXPECT_NE(eng::SpriteFrameCache::instance().getSpriteFrameByName("hall/image/activity/sprite_panzi.png"),
+                      nullptr);
+        }
         if (i < 2) {  // the follow tab, the real-name tab
             EXPECT_EQ(top->_info["default_gonggao"], i == 0 ? 5 : 4);
         }
