@@ -86,6 +86,14 @@ void applyTextField(TextField& f, const LayoutNodeData& d) {
     f.setString(d.text("text"));
 }
 
+// A field's "color" is its typed text's colour, as a text's is, not a tint: the placeholder keeps
+// its own colour, and an edit box made from the field takes the text colour it copies.
+void finishTextField(Node& n, const LayoutNodeData& d) {
+    auto& f = static_cast<TextField&>(n);
+    f.setTextColor({d.color.r, d.color.g, d.color.b, 255});
+    f.setColor({255, 255, 255});
+}
+
 // Scroll views keep their children in the inner container, which is sized after them.
 void finishScroll(Node& n, const LayoutNodeData& d) {
     auto& s = static_cast<ScrollView&>(n);
@@ -350,11 +358,16 @@ std::vector<LayoutKind> makeKinds() {
                                   {"selected", KeyKind::Bool}}),
          .anchor = kCentre,
          .build = buildCheckBox},
-        {.type = "TextField", .keys = join({&widget, &textField}), .anchor = kCentre, .build = buildTextField},
+        {.type = "TextField",
+         .keys = join({&widget, &textField}),
+         .anchor = kCentre,
+         .build = buildTextField,
+         .finish = finishTextField},
         {.type = "EditBox",
          .keys = join({&widget, &textField, &scale9}, {{"background", KeyKind::Image}}),
          .anchor = kCentre,
-         .build = buildEditBox},
+         .build = buildEditBox,
+         .finish = finishTextField},
         {.type = "Panel", .keys = join({&widget, &panel, &scale9}), .anchor = kCorner, .build = buildPanel},
         {.type = "Layout", .keys = join({&widget, &panel, &scale9}), .anchor = kCorner, .build = buildPanel},
         {.type = "ScrollView",

@@ -1,6 +1,8 @@
 // The hall connection against the stand-in hall TCP server on loopback: the gate login of mode
 // 4 (accepted and refused) and the account reply; a server that accepts but never greets; the
-// server killed, so that connections are refused; and restarted before the last attempt.
+// server killed, so that connections are refused; and restarted before the last attempt. Then
+// the match and club packs, missing, fetched first with the real pack download from the
+// stand-in's file host, which publishes the built package; and a failed pack download.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,13 +11,18 @@
 
 #include "client/app/manager/DataManager.h"
 #include "client/app/manager/GameManager.h"
+#include "client/app/views/UpdateScene.h"
 #include "client/club/ClubInit.h"
 #include "client/cmd/CMD.h"
 #include "client/common/layer/AlertLayer.h"
+#include "client/common/layer/DownGameLayer.h"
+#include "client/common/node/MsgTipsNode.h"
 #include "client/hall/HallSocket.h"
 #include "client/hall/HallWaitLayer.h"
 #include "client/match/MatchInit.h"
 #include "engine/core/Log.h"
+#include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/ModuleRegistry.h"
 #include "engine/platform/ProtoCodec.h"
 #include "engine/platform/UserDefault.h"
@@ -236,4 +243,157 @@ TEST_F(HallConnection, RestartedBeforeTheFourthAttemptReconnects) {
     EXPECT_EQ(count("CONNECTION_SUC"), 1);
     EXPECT_EQ(alertText(), "");
     EXPECT_GT(HallSocket::Instance().heartPeriod(), 0);
+}
+
+namespace {
+
+// The packs' tests: the stand-in publishes the built package with a match and a club pack of
+// its own, and the real HTTP client fetches them as the start-up probe left the hosts.
+class HallPacks : public HallConnection {
+protected:
+    void SetUp() override {
+        HallConnection::SetUp();
+        hall = std::make_unique<LocalHall>(std::vector<std::string>{"--package", HALL_PACKAGE_DIR});
+        ASSERT_TRUE(hall->started()) << hall->error();
+        curl = std::make_shared<eng::CurlHttpClient>(
+            eng::HttpSettings{std::chrono::milliseconds(2000), std::chrono::milliseconds(5000)});
+        eng::HttpClient::setShared(curl);
+        d().addPreUpdateHook([this] { curl->poll(); });
+        auto& names = updatescene::domainNames();
+        names.OSS_DOMAIN_NAME = {hall->fileHost()};
+        names.OSS_DOMAIN_NAME_IDX = 0;
+        eng::UserDefault::instance().setStringForKey("strLogin", R"({"name":"10001"})");
+    }
+    void TearDown() override {
+        updatescene::domainNames() = {};
+        HallConnection::TearDown();
+    }
+    static void installed(const std::string& list) {
+        eng::UserDefault::instance().setStringForKey("strUpdateList", list);
+    }
+
+    // Each toast and each download layer as it first shows, sampled every frame.
+    void watch() {
+        for (const auto& c : scene->getChildren()) {
+            if (!held.insert(c).second) continue;
+            if (dynamic_cast<MsgTipsNode*>(c.get()))
+                shownToasts.push_back(dynamic_cast<eng::Text*>(c->findDescendantByName("txt_msg"))->getString());
+            if (auto* down = dynamic_cast<DownGameLayer*>(c.get())) shownDownloads.push_back(down->downPackName());
+        }
+    }
+    bool pumpWatching(const std::function<bool()>& done, double seconds = 15) {
+        return pump(
+            [&] {
+                watch();
+                return done();
+            },
+            seconds);
+    }
+    // Where in the stand-in's log of every request (file, web, tcp) each of a pack's files was
+    // asked for, and where the first hall connection came.
+    std::vector<std::size_t> packFiles(const std::string& pack) const {
+        std::vector<std::size_t> at;
+        eng::Value all = hall->control("requests");
+        for (std::size_t i = 0; all.is_array() && i < all.size(); ++i)
+            if (all[i].value("peer", "") == "file" &&
+                all[i].value("path", "").find("/" + pack + "/") != std::string::npos)
+                at.push_back(i);
+        return at;
+    }
+    std::size_t firstConnect() const {
+        eng::Value all = hall->control("requests");
+        for (std::size_t i = 0; all.is_array() && i < all.size(); ++i)
+            if (all[i].value("peer", "") == "tcp" && all[i].value("path", "") == "connect") return i;
+        return std::string::npos;
+    }
+    std::vector<eng::Value> finished() const {
+        std::vector<eng::Value> ids;
+        for (const auto& s : sent)
+            if (s.cmd == "DOWNLOAD_GAME_FINISH") ids.push_back(s.data);
+        return ids;
+    }
+    std::string writable(const std::string& rel) const {
+        return eng::FileUtils::readFile(eng::FileUtils::instance().writablePath() + rel).value_or("(none)");
+    }
+    std::string published(const std::string& rel) const {
+        return LocalHall::fetch("http://" + hall->fileHost() + "/qorlv/v2/ios/" + rel).body;
+    }
+
+    std::unique_ptr<LocalHall> hall;
+    std::shared_ptr<eng::CurlHttpClient> curl;
+    std::set<std::shared_ptr<eng::Node>> held;  // held, so that no node's address is seen twice
+    std::vector<std::string> shownToasts, shownDownloads;
+};
+
+}  // namespace
+
+// Both packs missing after the login: the match pack is downloaded, then the club pack, each
+// with the hall's toast and without the download's own; both are recorded as installed, and
+// only then is the hall server connected and the gate login sent.
+TEST_F(HallPacks, MissingMatchAndClubPacksAreDownloadedFirstInOrderThenTheHallConnects) {
+    installed(R"(["app","common","hall"])");
+    const eng::Value data = loginOver(*hall);
+    auto layer = open(WaitMode::Login, data["hall_list"]);
+    ASSERT_TRUE(pumpWatching([&] { return layer->getParent() == nullptr; })) << "no gate login reply";
+
+    EXPECT_EQ(shownDownloads, (std::vector<std::string>{"match", "club"}));
+    EXPECT_EQ(shownToasts,
+              (std::vector<std::string>{"正在下载比赛场数据，请耐心等待。", "正在下载俱乐部数据，请耐心等待。"}));
+    EXPECT_EQ(finished(), (std::vector<eng::Value>{999998, 999999}));
+    EXPECT_EQ(eng::UserDefault::instance().getStringForKey("strUpdateList"),
+              R"(["app","common","hall","match","club"])");
+    // Before the test's own fetches below join the stand-in's log.
+    const auto match = packFiles("match"), club = packFiles("club");
+    ASSERT_FALSE(match.empty());
+    ASSERT_FALSE(club.empty());
+    EXPECT_LT(match.back(), club.front());
+    EXPECT_LT(club.back(), firstConnect());
+    EXPECT_EQ(writable("src/match/MatchInit.json"), published("src/match/MatchInit.json"));
+    EXPECT_EQ(writable("res/club/image/club_bg.txt"), published("res/club/image/club_bg.txt"));
+
+    auto logins = asked(*hall, "REQ_GATE_LOGIN");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0]["query"]["success"], true);
+}
+
+// A club pack that fails to download: the download's failure toast and the hall's question;
+// nothing is connected meanwhile. Yes downloads it again and the connection goes on; on another
+// failure, no logs out. A failure never announces a finished download.
+TEST_F(HallPacks, AFailedPackDownloadAsksYesDownloadsAgainNoLogsOut) {
+    const std::string file = "src/club/ClubInit.json";
+    installed(R"(["match"])");
+    hall->control("file?damage=missing&path=" + file);
+    const eng::Value data = loginOver(*hall);
+    auto layer = open(WaitMode::Login, data["hall_list"]);
+    ASSERT_TRUE(pumpWatching([&] { return !alertText().empty(); })) << "no question";
+    EXPECT_EQ(alertText(), "俱乐部数据下载失败，是否重新下载？");
+    EXPECT_EQ(shownToasts, (std::vector<std::string>{"正在下载俱乐部数据，请耐心等待。", "游戏下载失败!"}));
+    EXPECT_EQ(eng::UserDefault::instance().getStringForKey("strUpdateList"), R"(["match"])");
+    EXPECT_TRUE(finished().empty());
+    EXPECT_EQ(firstConnect(), std::string::npos);
+
+    hall->control("file?damage=none&path=" + file);
+    onScene<AlertLayer>()->onYes();
+    ASSERT_TRUE(pumpWatching([&] { return layer->getParent() == nullptr; })) << "not connected after yes";
+    EXPECT_EQ(shownDownloads, (std::vector<std::string>{"club", "club"}));
+    EXPECT_EQ(finished(), (std::vector<eng::Value>{999999}));
+    EXPECT_EQ(eng::UserDefault::instance().getStringForKey("strUpdateList"), R"(["match","club"])");
+    EXPECT_EQ(writable(file), published(file));
+    EXPECT_EQ(asked(*hall, "REQ_GATE_LOGIN").size(), 1u);
+
+    // The same failure once more, answered no: the player is logged out, nothing connects.
+    HallSocket::Instance().distory();
+    installed(R"(["match"])");
+    hall->control("reset");
+    hall->control("file?damage=missing&path=" + file);
+    auto again = open(WaitMode::Login, data["hall_list"]);
+    ASSERT_TRUE(pumpWatching([&] { return !alertText().empty(); })) << "no question";
+    onScene<AlertLayer>()->onNo();
+    pumpWatching([] { return false; }, 0.2);
+    const auto names = sentNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "USER_CANCLE"), names.end());
+    EXPECT_EQ(eng::UserDefault::instance().getStringForKey("strLogin"), "");
+    EXPECT_EQ(finished(), (std::vector<eng::Value>{999999}));
+    EXPECT_EQ(firstConnect(), std::string::npos);
+    EXPECT_EQ(onScene<AlertLayer>(), nullptr);
 }

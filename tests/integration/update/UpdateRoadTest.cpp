@@ -1,7 +1,9 @@
 // The start-up update as a player meets it: the client binary, headless, walking a script,
 // against the stand-in file host that publishes the built package with one changed file, a
-// new pack in an installed folder and a pack that is not installed.
+// new pack in each of two installed folders (club, match) and a pack that is not installed.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "ClientRun.h"
 #include "engine/platform/FileUtils.h"
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 const std::string CHANGED = "res/common/8847_rule.txt";
 const std::string NEW_PACK_RES = "res/club/image/club_bg.txt";
 const std::string NEW_PACK_SRC = "src/club/ClubInit.json";
+const std::string OTHER_NEW_PACK_RES = "res/match/image/match_bg.txt";
+const std::string OTHER_NEW_PACK_SRC = "src/match/MatchInit.json";
 const std::string NOT_INSTALLED = "src/yymj/YymjConfig.json";
 
 class UpdateRoad : public ::testing::Test {
@@ -75,7 +79,8 @@ TEST_F(UpdateRoad, TheChangedFileAndTheNewPackArriveThenTheNextLaunchQueuesNothi
         << lastOutput;
     auto fetched = fetchedFiles();  // before the test's own fetches below join the log
     std::sort(fetched.begin(), fetched.end());
-    EXPECT_EQ(fetched, (std::vector<std::string>{NEW_PACK_RES, CHANGED, NEW_PACK_SRC}));
+    EXPECT_EQ(fetched,
+              (std::vector<std::string>{NEW_PACK_RES, CHANGED, OTHER_NEW_PACK_RES, NEW_PACK_SRC, OTHER_NEW_PACK_SRC}));
     EXPECT_EQ(data(CHANGED), published(CHANGED));
     EXPECT_EQ(data(NEW_PACK_SRC), published(NEW_PACK_SRC));
     EXPECT_EQ(data(NEW_PACK_RES), published(NEW_PACK_RES));
@@ -99,7 +104,11 @@ TEST_F(UpdateRoad, ADamagedFileStopsTheRoadWithItsPathAndWritesNoManifestCopy) {
     ASSERT_EQ(run("wait txt_msg 10\nexpect-text txt_msg " + CHANGED + "下载失败!\n"), 0) << lastOutput;
     EXPECT_FALSE(has("src/version_list.txt"));
     EXPECT_FALSE(has(CHANGED));
-    EXPECT_EQ(fetchedFiles(), std::vector<std::string>{CHANGED});  // nothing after it
+    // The queue may reach other files first, but nothing is fetched after the damaged one.
+    const auto fetched = fetchedFiles();
+    ASSERT_FALSE(fetched.empty());
+    EXPECT_EQ(fetched.back(), CHANGED);
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), CHANGED), 1);
 }
 
 TEST_F(UpdateRoad, AHostileManifestPathWritesNothingOutsideTheWritableFolder) {
@@ -156,7 +165,8 @@ TEST_F(UpdateRoad, AnUpdateKilledAtAChosenFileIsCompletedAtTheNextLaunch) {
     ASSERT_EQ(run("wait txt_msg 10\nexpect-text txt_msg 更新完成。\n"), 0) << lastOutput;
     auto fetched = fetchedFiles();
     std::sort(fetched.begin(), fetched.end());
-    EXPECT_EQ(fetched, (std::vector<std::string>{NEW_PACK_RES, CHANGED, NEW_PACK_SRC}));  // redone whole
+    EXPECT_EQ(fetched, (std::vector<std::string>{NEW_PACK_RES, CHANGED, OTHER_NEW_PACK_RES, NEW_PACK_SRC,
+                                                 OTHER_NEW_PACK_SRC}));  // redone whole
     EXPECT_EQ(data(NEW_PACK_SRC), published(NEW_PACK_SRC));
     EXPECT_EQ(data("src/version_list.txt"), published("version_list.txt"));
     // No temporary file is left behind.

@@ -141,6 +141,9 @@ TEST_F(Phone, EachTypeShowsItsPanelAndButtons) {
         EXPECT_EQ(button(w, "btn_reset")->isVisible(), type == 1) << type;
         EXPECT_EQ(button(w, "btn_getcode")->isVisible(), type != 1) << type;
         EXPECT_FLOAT_EQ(button(w, "btn_ok")->getPositionX(), type == 1 ? 340 : 560) << type;
+        // The typed text takes the layout's dark colour, not white on the light input box.
+        EXPECT_EQ(field(w, "txt_phone")->getTextColor(), (eng::Color4B{60, 40, 20, 255})) << type;
+        EXPECT_EQ(field(w, "txt_phone")->getColor(), (eng::Color3B{255, 255, 255})) << type;
         w->removeFromParent();
     }
 }

@@ -109,6 +109,27 @@ TEST_F(LayoutLoaderTest, OutOfRangeNumbersAreHeldToTheirSetters) {
     EXPECT_EQ(r.node->getChildByName<Text>("thin")->getOutlineSize(), INT_MIN);
 }
 
+// A field's colour is the colour of its typed text, as a text's is: no tint over the placeholder,
+// and what an edit box made from the field copies. Without one the text stays white.
+TEST_F(LayoutLoaderTest, AFieldsColourIsItsTextColour) {
+    auto r = LayoutLoader::loadFromText(R"({"root": {"type": "Node", "children": [
+        {"type": "TextField", "name": "field", "color": [60, 40, 20], "placeholderColor": [180, 175, 162]},
+        {"type": "EditBox", "name": "box", "color": [80, 50, 30]},
+        {"type": "TextField", "name": "plain"}]}})");
+    ASSERT_TRUE(r) << r.error;
+    const struct {
+        const char* name;
+        Color4B text;
+    } cases[] = {{"field", {60, 40, 20, 255}}, {"box", {80, 50, 30, 255}}, {"plain", {255, 255, 255, 255}}};
+    for (const auto& c : cases) {
+        auto* f = r.node->getChildByName<TextField>(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->getTextColor(), c.text) << c.name;
+        EXPECT_EQ(f->getColor(), (Color3B{255, 255, 255})) << c.name;
+    }
+    EXPECT_EQ(r.node->getChildByName<TextField>("field")->getPlaceHolderColor(), (Color4B{180, 175, 162, 255}));
+}
+
 TEST_F(LayoutLoaderTest, BuildsNamedChildrenUnderTheNamesCallersUse) {
     for (const char* name :
          {"common/layer/AlertLayer", "common/layer/AlertLayer.json", "common/layer/AlertLayer.csb"}) {

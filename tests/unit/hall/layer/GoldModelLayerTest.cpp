@@ -97,7 +97,9 @@ TEST_F(GoldModel, OnlyTheFirstZoneDetailBuildsTheList) {
     publish(CMD::GATE_SERVER::RES_GET_GAMEZONE_DETAIL, "ResGetGameZoneDetail", {{"gameId", 8851}});
     EXPECT_EQ(list->getItems().size(), 2u);
 
+    std::weak_ptr<eng::Node> held = layer->shared_from_this();
     tap(layer->getResourceNode()->findByPath("btn_quit"));
     frame();
-    EXPECT_EQ(layer->getParent(), nullptr);
+    auto still = held.lock();  // a closed window may already be gone
+    EXPECT_TRUE(!still || still->getParent() == nullptr);
 }

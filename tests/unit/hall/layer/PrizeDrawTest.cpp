@@ -131,7 +131,7 @@ protected:
         answer("getOneRmbPurchaseRule", 200, rules);
     }
     GetPrizeLayer* openDraw() {
-        GetPrizeLayer::getWindowHttpData(nullptr, UIBase::getSendFn(), [this](const eng::Value& data) {
+        GetPrizeLayer::getWindowHttpData(nullptr, UIBase::getSendFn(), [](const eng::Value& data) {
             UiManager::Instance().openWindow("hall.layer.GetPrizeLayer", {{"httpData", data}});
         });
         answerPages(3);
