@@ -3,20 +3,14 @@
 // again onto the lobby; the windows that open from another window walked from there; the notice
 // of the run's first lobby; and the agreement texts from the login scene's two links.
 // Screenshots go to <build>/gallery as "<module>@<state>.png".
-#include "client/app/views/LoginScene.h"
 #include "client/common/layer/GetThingsLayer.h"
 #include "client/common/node/MsgTipsNode.h"
 #include "client/config.h"
 #include "client/hall/layer/ClauseOrPrivacyLayer.h"
 #include "client/hall/layer/GetGoldLayer.h"
-#include "client/hall/layer/MailDetailsLayer.h"
-#include "client/hall/layer/MailListLayer.h"
 #include "client/hall/layer/NoticeLayer.h"
-#include "client/hall/layer/OnlinePrizeLayer.h"
 #include "client/hall/layer/RuleLayer.h"
-#include "client/hall/layer/ScrollImageLayer.h"
 #include "client/hall/layer/ShowMsgLayer.h"
-#include "client/hall/layer/SignLayer.h"
 #include "client/hall/node/GetGoldItemNode.h"
 #include "engine/cache/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
