@@ -27,9 +27,17 @@ HallPhone::Changed HallPhone::current(const Json& account) {
 }
 
 std::optional<Json> HallPhone::reply(const std::string& endpoint, const Json& query) {
+    std::lock_guard lock(_m);
+    if (endpoint == "getPlayerPhoneNumber") {
+        // The profile's number, once a binding changed it; the data file's answer otherwise.
+        auto it = _changed.find(text(query, "userId"));
+        if (it == _changed.end()) return std::nullopt;
+        Json out = answer(200, "");
+        out["phone"] = it->second.phone;
+        return out;
+    }
     if (endpoint != "getPhoneCheckingCode" && endpoint != "bindPone" && endpoint != "resetPassword")
         return std::nullopt;
-    std::lock_guard lock(_m);
     const std::string phone = text(query, "phoneNumber");
     if (!isNumber(phone)) return answer(501, "手机号码格式不正确");
     if (endpoint == "getPhoneCheckingCode") {
@@ -55,6 +63,16 @@ std::optional<Json> HallPhone::reply(const std::string& endpoint, const Json& qu
     _changed[player] = {phone, password};
     _codesSent.erase(phone);
     return answer(200, "");
+}
+
+std::string HallPhone::withBoundPhone(const std::string& body, const std::string& player) {
+    std::lock_guard lock(_m);
+    auto it = _changed.find(player);
+    if (it == _changed.end()) return body;
+    Json reply = Json::parse(body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return body;
+    reply["data"]["phone"] = it->second.phone;
+    return reply.dump();
 }
 
 std::string HallPhone::playerFor(const std::string& phone, const std::string& password) {

@@ -108,7 +108,8 @@ void HallWeb::endpoint(const httplib::Request& req, httplib::Response& res) {
         json(res, *filled);
         return;
     }
-    const std::string body = replyFile(name, req);
+    std::string body = replyFile(name, req);
+    if (name == "getUserInfo") body = _phone.withBoundPhone(body, req.get_param_value("playerId"));
     if (body.empty()) {
         res.status = 404;
         json(res, {{"success", false}, {"code", 404}, {"msg", "本地服务没有这个接口: " + name}});

@@ -1,5 +1,6 @@
 // The stand-in's phone endpoints: a code goes to a number first, a reset or a binding needs it
-// (and a binding the login's ticket), and what they change is what the phone login checks.
+// (and a binding the login's ticket), and what they change is what the phone login checks and
+// what the profile shows.
 #include <gtest/gtest.h>
 
 #include "tests/support/LocalHall.h"
@@ -51,7 +52,13 @@ TEST(StandInPhone, ABindingTakesTheLoginsTicket) {
     get(hall, "getPhoneCheckingCode?phoneNumber=13911112222");
     const std::string bind = "bindPone?phoneNumber=13911112222&password=bound1&checkingCode=739164&userId=10002";
     EXPECT_EQ(get(hall, bind + "&ticket=forged")["code"], 401);
+    EXPECT_EQ(get(hall, "getUserInfo?playerId=10002")["data"]["phone"], "13800000002");
     EXPECT_EQ(get(hall, bind + "&ticket=" + ticket)["code"], 200);
     EXPECT_TRUE(logsIn(hall, "13911112222", "bound1"));
     EXPECT_FALSE(logsIn(hall, "13800000002", "def456"));
+    // The profile shows the number now bound; other players' profiles are as the data has them.
+    EXPECT_EQ(get(hall, "getUserInfo?playerId=10002")["data"]["phone"], "13911112222");
+    EXPECT_EQ(get(hall, "getPlayerPhoneNumber?userId=10002")["phone"], "13911112222");
+    EXPECT_EQ(get(hall, "getPlayerPhoneNumber?userId=10001")["phone"], "");
+    EXPECT_EQ(get(hall, "getUserInfo?playerId=10001")["data"]["phone"], "0");
 }
