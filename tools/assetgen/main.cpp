@@ -441,8 +441,9 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const std::string texture = w.size() > 2 ? w[2] : fs::path(w[1]).replace_extension(".png").string();
+                const std::string& plist = w[1];
                 auto known = std::find_if(atlases.begin(), atlases.end(),
-                                          [&](const Atlas& a) { return a.plist == w[1]; });
+                                          [&plist](const Atlas& a) { return a.plist == plist; });
                 if (known != atlases.end()) {
                     if (known->texture != texture) fail(file, line, "atlas " + w[1] + " named with another texture");
                     else current = &*known;
