@@ -8,7 +8,8 @@
 //          charmap <path> <W>x<H> <glyphs> [#rrggbb]
 //                                               a text atlas: each glyph drawn in its own
 //                                               W x H cell, left to right, on transparency
-// atlases: atlas <plist> [texture.png]          starts an atlas (texture defaults to plist -> .png)
+// atlases: atlas <plist> [texture.png]          starts an atlas (texture defaults to plist -> .png);
+//                                               named again, here or in another file, it goes on
 //          <frame name> <W>x<H> [#rrggbb]       a frame of the atlas above
 // sounds:  <path> [seconds] [tone Hz]           16-bit mono WAV data (whatever the extension)
 // Blank lines and lines starting with '#' are skipped. A path that exists under --keep
@@ -425,23 +426,39 @@ int main(int argc, char** argv) {
             ++images;
         }
     }
+    // An atlas that several descriptions name (areas sharing one sheet) gets the frames of all
+    // of them, the first description of a frame winning; its texture must agree.
+    std::vector<Atlas> atlases;
     for (const auto& file : o.atlases) {
-        std::vector<Atlas> atlases;
+        Atlas* current = nullptr;  // null under a refused atlas line: its frames are dropped
+        bool started = false;
         for (const auto& [line, w] : readLines(file)) {
             if (w[0] == "atlas") {
-                if (w.size() < 2 || !once(file, line, w[1])) {
-                    if (w.size() < 2) fail(file, line, "expected: atlas <plist> [texture]");
-                    atlases.push_back({});
+                current = nullptr;
+                started = true;
+                if (w.size() < 2) {
+                    fail(file, line, "expected: atlas <plist> [texture]");
                     continue;
                 }
-                Atlas a;
-                a.plist = w[1];
-                a.texture = w.size() > 2 ? w[2] : fs::path(w[1]).replace_extension(".png").string();
-                if (!safeRelative(a.texture)) fail(file, line, "bad texture path " + a.texture);
-                atlases.push_back(a);
+                const std::string texture = w.size() > 2 ? w[2] : fs::path(w[1]).replace_extension(".png").string();
+                const std::string& plist = w[1];
+                auto known = std::find_if(atlases.begin(), atlases.end(),
+                                          [&plist](const Atlas& a) { return a.plist == plist; });
+                if (known != atlases.end()) {
+                    if (known->texture != texture) fail(file, line, "atlas " + w[1] + " named with another texture");
+                    else current = &*known;
+                    continue;
+                }
+                if (!once(file, line, w[1])) continue;
+                if (!safeRelative(texture)) {
+                    fail(file, line, "bad texture path " + texture);
+                    continue;
+                }
+                atlases.push_back({w[1], texture, {}});
+                current = &atlases.back();
                 continue;
             }
-            if (atlases.empty()) {
+            if (!started) {
                 fail(file, line, "frame before any atlas line");
                 continue;
             }
@@ -453,13 +470,15 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (w.size() > 2) p.colour = parseColour(w[2]);
-            if (!atlases.back().plist.empty()) atlases.back().frames.push_back(p);
+            if (!current) continue;
+            const bool twice = std::any_of(current->frames.begin(), current->frames.end(),
+                                           [&](const Picture& f) { return f.name == p.name; });
+            if (!twice) current->frames.push_back(p);
         }
-        for (auto& a : atlases) {
-            if (a.plist.empty()) continue;
-            frames += static_cast<int>(a.frames.size());
-            writeAtlas(o, a, font);
-        }
+    }
+    for (auto& a : atlases) {
+        frames += static_cast<int>(a.frames.size());
+        writeAtlas(o, a, font);
     }
     for (const auto& file : o.sounds) {
         for (const auto& [line, w] : readLines(file)) {

@@ -2,8 +2,6 @@
 // stand-in hall web server, opened the way the lobby opens them: the window class's pre-fetch,
 // then openWindow with the data. Screenshots of the states go to <build>/gallery as
 // "<module>@<state>.png" beside the gallery's own.
-#include <ctime>
-
 #include "client/hall/layer/GetGoldLayer.h"
 #include "client/hall/layer/MailListLayer.h"
 #include "client/hall/layer/NoticeLayer.h"
@@ -86,14 +84,7 @@ TEST_F(Driver, SigningTheLastDayCompletesTheWeekAndShowsItsReward) {
 }
 
 TEST_F(Driver, AnOpenSlotIsClaimedAndTheRowsComeBack) {
-    const std::int64_t noon = [] {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        local.tm_hour = 12;
-        local.tm_min = 30;
-        return std::int64_t(std::mktime(&local));
-    }();
+    const std::int64_t noon = rewardstest::todayAt(12, 30);
     UiManager::Instance().hooks.wallClockSeconds = [noon] { return noon; };
     openFetched(&OnlinePrizeLayer::getWindowHttpData, "hall.layer.OnlinePrizeLayer");
     EXPECT_EQ(walk("wait txt_time 10\n"

@@ -2,6 +2,7 @@
 // The reward, mail, notice and rule windows on the shared windows' fixture (fresh director and
 // manual clock, the package, a store, the HTTP fake, recording audio, a "CUSTOM" log), with a
 // player id, hall addresses and the readers these windows' tests share.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ inline constexpr const char* API = "http://hall.test:8080/mirelan/i/appinterface
 
 // Seconds since the epoch of a local date and time written "Y-m-d H:M:S".
 inline std::int64_t localTime(std::string_view text) { return Utils::dataUtils::dateToTime(text).value_or(-1); }
+// Seconds since the epoch of today at that local hour and minute.
+inline std::int64_t todayAt(int hour, int minute) {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = 0;
+    return std::int64_t(std::mktime(&local));
+}
 
 class Fixture : public sharedui::Fixture {
 protected:
