@@ -102,10 +102,10 @@ void GoldTimesScene::doInitUi(const eng::Value&) {
             tabs.emplace_back(*id, tab);
         }
     }
-    std::weak_ptr<GoldTimesScene> weak = std::static_pointer_cast<GoldTimesScene>(shared_from_this());
-    _c.node_game = hall::radioGroup(std::move(tabs), weak, [weak](eng::Widget* tab) {
-        if (auto self = weak.lock()) self->onNextGame(static_cast<eng::CheckBox*>(tab));
-    });
+    _c.node_game = hall::radioGroup(std::move(tabs), weakOf(this),
+                                    weakCall(this, [](GoldTimesScene& self, eng::Widget* tab) {
+                                        self.onNextGame(static_cast<eng::CheckBox*>(tab));
+                                    }));
     _n.node_check = bind<eng::ListView>(bind(_n.node, "Image_left"), "node_check");
     _n.sv_roomlist = bind<eng::ScrollView>(_n.node, "sv_roomlist");
 }
@@ -133,10 +133,10 @@ void GoldTimesScene::onNextGame(eng::CheckBox* tab) {
     for (const auto& item : items)
         if (auto* cb = mvc::bindOptional<eng::CheckBox>(item.get(), "cb", goldrooms::WAY_MODULE))
             _s.cur_wf_node_.push_back(cb);
-    std::weak_ptr<GoldTimesScene> weak = std::static_pointer_cast<GoldTimesScene>(shared_from_this());
-    _s.cur_wf_ctrl = hall::radioGroup(RadioButtonCtrl::numbered(_s.cur_wf_node_), weak, [weak](eng::Widget* box) {
-        if (auto self = weak.lock()) self->onNextWf(static_cast<eng::CheckBox*>(box));
-    });
+    _s.cur_wf_ctrl = hall::radioGroup(RadioButtonCtrl::numbered(_s.cur_wf_node_), weakOf(this),
+                                      weakCall(this, [](GoldTimesScene& self, eng::Widget* box) {
+                                          self.onNextWf(static_cast<eng::CheckBox*>(box));
+                                      }));
     _s.cur_wf_ctrl->selectBtn(1);
 
     if (_n.sv_roomlist) _n.sv_roomlist->removeAllChildren();

@@ -4,6 +4,7 @@
 
 #include "client/app/manager/UiManager.h"
 #include "client/base/UIBase.h"
+#include "client/base/WeakCall.h"
 #include "client/common/control/RadioButtonCtrl.h"
 #include "client/hall/HallHelpers.h"
 #include "client/hall/HallHttp.h"
@@ -61,10 +62,10 @@ void ScrollImageControl::onCreate(eng::Node* node, const eng::Value&) {
         _checkBox_.push_back(dot);
     }
     _pageView = mvc::bind<eng::PageView>(node, "pageView_activity", LAYOUT);
-    std::weak_ptr<ScrollImageControl> weak = weak_from_this();
-    _ctrl_page = hall::radioGroup(RadioButtonCtrl::numbered(_checkBox_), weak, [weak](eng::Widget* dot) {
-        if (auto self = weak.lock()) self->onNextPage(static_cast<eng::CheckBox*>(dot));
-    });
+    _ctrl_page = hall::radioGroup(RadioButtonCtrl::numbered(_checkBox_), weakOf(this),
+                                  weakCall(this, [](ScrollImageControl& self, eng::Widget* dot) {
+                                      self.onNextPage(static_cast<eng::CheckBox*>(dot));
+                                  }));
     getScrollImage();
 }
 
@@ -82,13 +83,9 @@ void ScrollImageControl::getScrollImage() {
     if (!url) return;
     // The lobby's own request: its answer is dropped once the lobby has left the screen.
     auto owner = std::static_pointer_cast<UIBase>(_useNode.lock());
-    std::weak_ptr<ScrollImageControl> weak = weak_from_this();
-    UIBase::getSendFn()(
-        owner.get(), *url,
-        [weak](const std::string& body) {
-            if (auto self = weak.lock()) self->onReply(body);
-        },
-        [](const eng::HttpResponse&) { UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED)); });
+    UIBase::getSendFn()(owner.get(), *url, weakCall(this, &ScrollImageControl::onReply), [](const eng::HttpResponse&) {
+        UiManager::Instance().showMsgTips(std::string(hallhttp::SERVER_FAILED));
+    });
 }
 
 void ScrollImageControl::onReply(const std::string& body) {
@@ -119,28 +116,23 @@ void ScrollImageControl::showScrollImage(const eng::Value& reply) {
                                               size.height);
             _pageView->addPage(panel);
         }
-        std::weak_ptr<ScrollImageControl> weak = weak_from_this();
-        _pageView->addTouchEventListener([weak](eng::Widget* sender, eng::Widget::TouchEventType type) {
-            if (auto self = weak.lock()) self->onPageTouch(sender, static_cast<int>(type));
-        });
-        _pageView->addPageViewEventListener([weak](eng::PageView* view, eng::PageView::EventType) {
-            auto self = weak.lock();
-            if (!self || !view) return;
-            self->_idx = view->getCurrentPageIndex() + 1;
-            self->_ctrl_page->selectBtn(self->_idx, true);
-        });
+        _pageView->addTouchEventListener(
+            weakCall(this, [](ScrollImageControl& self, eng::Widget* sender, eng::Widget::TouchEventType type) {
+                self.onPageTouch(sender, static_cast<int>(type));
+            }));
+        _pageView->addPageViewEventListener(
+            weakCall(this, [](ScrollImageControl& self, eng::PageView* view, eng::PageView::EventType) {
+                if (!view) return;
+                self._idx = view->getCurrentPageIndex() + 1;
+                self._ctrl_page->selectBtn(self._idx, true);
+            }));
     }
     for (const auto& page : banners.pages) _picture.push_back(page.hyperLink);
     _advance = banners.advanceSeconds;
     auto node = _resNode.lock();
     if (!node) return;
     if (_advanceTimer) node->unschedule(_advanceTimer);
-    std::weak_ptr<ScrollImageControl> weak = weak_from_this();
-    _advanceTimer = node->schedule(
-        [weak](float) {
-            if (auto self = weak.lock()) self->advance();
-        },
-        static_cast<float>(_advance));
+    _advanceTimer = node->schedule(weakCall(this, &ScrollImageControl::advance), static_cast<float>(_advance));
 }
 
 void ScrollImageControl::advance() {
