@@ -11,7 +11,10 @@
 #include "client/common/layer/RepairLayer.h"
 #include "client/common/update/LocalManifest.h"
 #include "client/main.h"
+#include "engine/driver/Script.h"
+#include "engine/driver/ScriptRunner.h"
 #include "engine/platform/CurlHttpClient.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "tests/support/LocalHall.h"
 #include "tests/unit/common/layer/SharedUiFixture.h"
 
@@ -66,6 +69,23 @@ protected:
         }
         return true;
     }
+    // Walks a driver script frame by frame while the stand-in answers; its screenshots go to
+    // the gallery folder. The script's error, "" when every step passed.
+    std::string walk(const std::string& script) {
+        auto parsed = eng::driver::parseScript(script);
+        if (!parsed.error.empty()) return parsed.error;
+        auto renderer = eng::OffscreenRenderer::create(1136, 640);
+        if (!renderer) return "no offscreen renderer";
+        d().setRenderer(renderer.get());
+        eng::driver::ScriptRunner runner(parsed.steps, (fs::path(HALL_BINARY_DIR) / "gallery").string());
+        pump([&] {
+            runner.tick();
+            return runner.finished() || runner.failed();
+        });
+        d().setRenderer(nullptr);
+        if (runner.failed()) return runner.error();
+        return runner.finished() ? "" : "script did not finish";
+    }
     std::string writable(const std::string& rel) const { return eng::FileUtils::instance().writablePath() + rel; }
     std::string published(const std::string& rel) const {
         return LocalHall::fetch("http://" + hall->fileHost() + "/qorlv/v2/ios/" + rel).body;
@@ -90,6 +110,26 @@ TEST_F(PackAndRepair, APackThatIsNotInstalledIsDownloadedWithItsSharedPackAndRec
     EXPECT_TRUE(fs::exists(writable("res/yymj/image/big/game_bg.png")));
     EXPECT_TRUE(fs::exists(writable("res/mjgame/sound/hu.mp3")));
     EXPECT_FALSE(fs::exists(writable("res/common/8847_rule.txt")));  // only the packs' files
+}
+
+// As a player reaches them: the pack download from the download question, and the repair from
+// the settings window's button through its question; a picture of each on the way.
+TEST_F(PackAndRepair, TheDriverReachesThePackDownloadAndTheRepairFromTheSettingsWindow) {
+    hall->control("file?delay=200");  // each file a moment on screen, for its picture
+    UiManager::Instance().showDownGameLayer(true, 8857);
+    EXPECT_EQ(walk("wait DownGameLayer/txt_msg 5\nadvance 1\nshot common.layer.DownGameLayer@downloading.png\n"), "");
+    ASSERT_TRUE(pump([&] { return !onScene<DownGameLayer>(); }));
+    EXPECT_EQ(lastToast(), "游戏下载成功!");
+
+    UiManager::Instance().openWindow("common/layer/SetLayer");
+    EXPECT_EQ(walk("wait SetLayer/btn_repair 5\nadvance 1\ntap SetLayer/btn_repair\nwait AlertLayer/btn_yes 5\n"
+                   "advance 0.5\ntap AlertLayer/btn_yes\nwait DownGameLayer/txt_msg 5\nadvance 1\n"
+                   "shot common.layer.RepairLayer@repairing.png\n"),
+              "");
+    ASSERT_NE(onScene<RepairLayer>(), nullptr) << lastToast() << "/" << alertText();
+    ASSERT_TRUE(pump([&] { return !onScene<RepairLayer>(); }));
+    EXPECT_EQ(*eng::FileUtils::readFile(writable("res/common/8847_rule.txt")), published("res/common/8847_rule.txt"));
+    EXPECT_EQ(walk("wait AlertLayer/btn_yes 5\nshot common.layer.RepairLayer@repaired.png\n"), "");
 }
 
 TEST_F(PackAndRepair, ARepairOfAnInstallationEqualToTheServerDeletesTheDownloadsAndNeedsNothing) {
