@@ -46,6 +46,17 @@ TEST(MainRoad, TheRunCommandsScriptLogsInAndWalksTheLobbyAndTheGoldCoinRooms) {
          {"01-launch.png", "03-preloader.png", "04-login.png", "05-agreed.png", "06-hall-connection.png",
           "07-lobby-entry.png", "08-lobby.png", "09-gold-rooms.png", "10-lobby-again.png"})
         EXPECT_TRUE(fs::exists(dir / "shots" / shot)) << shot;
+    // The road's stops as the windows' pictures in the gallery.
+    for (const auto& [shot, name] : std::vector<std::pair<const char*, const char*>>{
+             {"01-launch.png", "app.views.UpdateScene@launch.png"},
+             {"02-host-probe.png", "app.views.UpdateScene@host-probe.png"},
+             {"03-preloader.png", "common.layer.LoadLayer@preloader.png"},
+             {"04-login.png", "app.views.LoginScene@login.png"},
+             {"05-agreed.png", "app.views.LoginScene@agreed.png"},
+             {"06-hall-connection.png", "hall.HallWaitLayer@gate-login.png"},
+             {"07-lobby-entry.png", "hall.HallScene@first-entry.png"},
+             {"09-gold-rooms.png", "hall.GoldTimesScene@download-question.png"}})
+        updateroad::keepInGallery(dir / "shots" / shot, name);
     for (const char* secret : {"token-", "ticket-", "pwd=", "password=", "user-login?", "123456"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
     // A failed road keeps its pictures and log for a look.

@@ -23,6 +23,14 @@ namespace updateroad {
 
 namespace fs = std::filesystem;
 
+// A picture of the run kept in the gallery folder under a window's name ("<module>@<state>.png").
+inline void keepInGallery(const fs::path& shot, const std::string& name) {
+    const fs::path gallery = fs::path(HALL_BINARY_DIR) / "gallery";
+    std::error_code ec;
+    fs::create_directories(gallery, ec);
+    fs::copy_file(shot, gallery / name, fs::copy_options::overwrite_existing, ec);
+}
+
 class ClientRun {
 public:
     // settings: the stand-in's ports record; the run writes its settings file beside the data.

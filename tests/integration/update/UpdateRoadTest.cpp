@@ -87,6 +87,7 @@ TEST_F(UpdateRoad, TheChangedFileAndTheNewPackArriveThenTheNextLaunchQueuesNothi
     EXPECT_FALSE(has(NOT_INSTALLED));  // not in the installed pack list: only a pack download gets it
     EXPECT_EQ(data("src/version_list.txt"), published("version_list.txt"));
     EXPECT_TRUE(fs::exists(dir / "shots" / "notice.png"));
+    updateroad::keepInGallery(dir / "shots" / "notice.png", "app.views.UpdateNoticeLayer@updated.png");
 
     hall->control("reset");
     // The preloader enters the login scene.
@@ -130,6 +131,7 @@ TEST_F(UpdateRoad, TheMaintenancePanelShowsItsTexts) {
                   "shot maintenance.png\n"),
               0)
         << lastOutput;
+    updateroad::keepInGallery(dir / "shots" / "maintenance.png", "app.views.UpdateScene@maintenance.png");
 }
 
 TEST_F(UpdateRoad, ABiggerBigVersionOpensTheInstallPage) {
