@@ -171,12 +171,12 @@ void PrizeLayer::update(const eng::Value& drawInfo) {
 void PrizeLayer::updateOnePrize(eng::Node* prize, const eng::Value& entry) {
     if (!prize || entry.is_null()) return;
     using values::field;
-    if (auto* name = dynamic_cast<eng::Text*>(prize->getChildByName("txt_name")))
+    if (auto* name = bindOptional<eng::Text>(prize, "txt_name"))
         name->setString(values::asText(field(entry, "name"), ""));
-    if (eng::Node* picture = prize->getChildByName("sprite_price"))
+    if (eng::Node* picture = bindOptional<eng::Node>(prize, "sprite_price"))
         UiManager::Instance().ShowHeadImg(picture->shared_from_this(), values::asText(field(entry, "imgUrl"), ""));
     if (auto num = wheel::numText(field(entry, "rewardNum")))
-        if (auto* label = dynamic_cast<eng::Text*>(prize->getChildByName("txt_num"))) label->setString(*num);
+        if (auto* label = bindOptional<eng::Text>(prize, "txt_num")) label->setString(*num);
 }
 
 void PrizeLayer::updateSelfMoney() {

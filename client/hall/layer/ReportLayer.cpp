@@ -159,7 +159,7 @@ void ReportLayer::initItemInfo(eng::Node* node, const eng::Value& row) {
     const std::pair<const char*, const std::string*> texts[] = {
         {"txt_name", &item.name}, {"txt_id", &item.id}, {"txt_times", &item.times}};
     for (const auto& [name, text] : texts)
-        if (auto* t = dynamic_cast<eng::Text*>(node->getChildByName(name))) t->setString(*text);
+        if (auto* t = bindOptional<eng::Text>(node, name)) t->setString(*text);
     setMark(node, false);
 }
 

@@ -89,7 +89,7 @@ void SignLayer::initUi(const eng::Value& info) {
         day.sprite_goods = bind<eng::Sprite>(node, "sprite_goods");
         day.txt_rewardNum = bind<eng::Text>(node, "txt_rewardNum");
     }
-    _n.ani_flyGold = bind(_panel_content, "ani_flyGold");
+    _n.ani_flyGold = bind<eng::Armature>(_panel_content, "ani_flyGold");
     addBtnEvt(_n.btn_sign, weakCall(this, &SignLayer::onClickedSign));
 
     const eng::Value& httpData = values::field(info, "httpData");
@@ -130,8 +130,7 @@ void SignLayer::onSignReply(const std::string& body) {
     UiManager::Instance().showWaitNode(false);
     auto reply = hallhttp::acceptOrToast(body);
     if (!reply) return;
-    if (auto* fly = dynamic_cast<eng::Armature*>(_n.ani_flyGold))
-        fly->getAnimation()->play(std::string(sign::FLY_ANIMATION), -1, 0);
+    if (_n.ani_flyGold) _n.ani_flyGold->getAnimation()->play(std::string(sign::FLY_ANIMATION), -1, 0);
     SoundManager::Instance().playSoundByKey(sign::SIGN_SOUND);
     fetch();
     // The delay runs on the panel: a window closed before it ends shows no pop-up.

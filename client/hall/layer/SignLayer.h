@@ -10,6 +10,7 @@
 #include "client/base/layer/AlertBaseLayer.h"
 
 namespace eng {
+class Armature;
 class Button;
 class ImageView;
 class Sprite;
@@ -67,6 +68,6 @@ private:
     struct {
         eng::Button* btn_sign = nullptr;
         std::array<DayNode, sign::DAYS> daynode{};
-        eng::Node* ani_flyGold = nullptr;
+        eng::Armature* ani_flyGold = nullptr;
     } _n;
 };
