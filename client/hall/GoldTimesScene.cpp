@@ -144,10 +144,7 @@ void GoldTimesScene::onNextGame(eng::CheckBox* tab) {
 }
 
 void GoldTimesScene::onNextWf(eng::CheckBox* chosen) {
-    for (auto* box : _s.cur_wf_node_) {
-        if (auto* n = box->getChildByName("img_n")) n->setVisible(box != chosen);
-        if (auto* p = box->getChildByName("img_p")) p->setVisible(box == chosen);
-    }
+    for (auto* box : _s.cur_wf_node_) hall::showTabLook(box, box == chosen, "img_p", "img_n");
 }
 
 eng::Value GoldTimesScene::playKey() const {

@@ -69,6 +69,12 @@ bool applySelfDataChange(std::string_view body) {
     return true;
 }
 
+void showTabLook(eng::Node* tab, bool chosen, std::string_view on, std::string_view off) {
+    if (!tab) return;
+    if (eng::Node* n = tab->getChildByName(on)) n->setVisible(chosen);
+    if (eng::Node* n = tab->getChildByName(off)) n->setVisible(!chosen);
+}
+
 namespace {
 void slide(eng::Node* mask, eng::Node* panel, float seconds, bool in, std::function<void()> done) {
     const std::uint8_t opacity = in ? 255 : 0;

@@ -30,6 +30,10 @@ std::int64_t nowSeconds();
 std::shared_ptr<RadioButtonCtrl> radioGroup(RadioButtonCtrl::BtnTable boxes, CtrlInstance owner,
                                             std::function<void(eng::Widget* box)> onChosen);
 
+// A tab's two looks: its child named `on` shows while the tab is chosen, `off` otherwise; either
+// may be absent.
+void showTabLook(eng::Node* tab, bool chosen, std::string_view on, std::string_view off);
+
 // Each {type, count} of counts whose type is the gold, room-card, score or prize-card prop id
 // sets that balance of the player; other types are ignored.
 void applyPropCounts(UserEntity& user, const eng::Value& counts);

@@ -181,10 +181,7 @@ void GetPrizeLayer::onNextPage(eng::Widget* box) {
     if (!page) return;
     for (std::size_t i = 0; i < _n.tabs.size(); ++i) {
         const bool chosen = int(i + 1) == *page;
-        if (eng::CheckBox* cb = _n.tabs[i]) {
-            if (eng::Node* p = cb->getChildByName("sprite_p")) p->setVisible(chosen);
-            if (eng::Node* n = cb->getChildByName("sprite_n")) n->setVisible(!chosen);
-        }
+        hall::showTabLook(_n.tabs[i], chosen, "sprite_p", "sprite_n");
         if (i < _n.pages.size() && _n.pages[i]) _n.pages[i]->setVisible(chosen);
     }
 }

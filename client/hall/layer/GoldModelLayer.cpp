@@ -10,6 +10,7 @@
 #include "client/common/other/ServerMessage.h"
 #include "client/hall/GoldTimesScene.h"
 #include "client/hall/HallBaseScene.h"
+#include "client/hall/HallHelpers.h"
 #include "client/hall/HallSocket.h"
 #include "client/packages/mvc/RegisterView.h"
 #include "client/rcs/ValueReader.h"
@@ -92,8 +93,7 @@ void GoldModelLayer::selectGame(std::int64_t gameId) {
     for (const auto& [id, box] : _n.check_game_) {
         const bool chosen = id == gameId;
         box->setSelected(chosen);
-        if (auto* n = box->getChildByName("sprite_game_n")) n->setVisible(chosen);
-        if (auto* p = box->getChildByName("sprite_game_p")) p->setVisible(!chosen);
+        hall::showTabLook(box, chosen, "sprite_game_n", "sprite_game_p");
     }
     if (GameManager::Instance().isGameExit(gameId)) {
         HallSocket::Instance().getGoldList(gameId, goldmodel::ROOM_LIST_LEVEL, goldmodel::ROOM_LIST_KIND);

@@ -247,8 +247,7 @@ void PrizeLayer::onNextPage(eng::Widget* box) {
     for (auto* cb : _n.pages) {
         if (!cb) continue;
         const bool chosen = wheel::pageOf(cb->getName()) == page;
-        if (eng::Node* p = cb->getChildByName("node_p")) p->setVisible(chosen);
-        if (eng::Node* n = cb->getChildByName("node_n")) n->setVisible(!chosen);
+        hall::showTabLook(cb, chosen, "node_p", "node_n");
     }
     selectHistoryPage(*page);
 }

@@ -6,6 +6,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/common/control/RadioButtonCtrl.h"
+#include "client/hall/HallHelpers.h"
 #include "client/hall/HallHttp.h"
 #include "client/hall/HallInput.h"
 #include "client/hall/HallUi.h"
@@ -188,8 +189,7 @@ void ScrollImageLayer::showTab(const Tabs& tabs, int chosen) {
     for (std::size_t i = 0; i < tabs.checks.size(); ++i) {
         if (!tabs.checks[i]) continue;
         const bool on = int(i + 1) == chosen;
-        showIf(tabs.checks[i]->getChildByName("check_n"), !on);
-        showIf(tabs.checks[i]->getChildByName("check_p"), on);
+        hall::showTabLook(tabs.checks[i], on, "check_p", "check_n");
     }
     for (std::size_t i = 0; i < tabs.contents.size(); ++i) showIf(tabs.contents[i], int(i + 1) == chosen);
 }

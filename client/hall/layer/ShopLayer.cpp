@@ -127,8 +127,7 @@ void ShopLayer::onNextShopType(eng::Widget* box) {
     for (auto* cb : _n.tabs) {
         if (!cb) continue;
         const bool chosen = shop::tabOf(cb->getName()) == tab;
-        if (eng::Node* p = cb->getChildByName("node_p")) p->setVisible(chosen);
-        if (eng::Node* n = cb->getChildByName("node_n")) n->setVisible(!chosen);
+        hall::showTabLook(cb, chosen, "node_p", "node_n");
     }
     _s.type = *tab;
     updateList();
