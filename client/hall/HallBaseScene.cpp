@@ -9,6 +9,7 @@
 #include "client/base/WeakCall.h"
 #include "client/cmd/CMD.h"
 #include "client/common/layer/LoadLayer.h"
+#include "client/common/layer/SetLayer.h"
 #include "client/common/layer/WaitLayerInfo.h"
 #include "client/common/other/PbSocket.h"
 #include "client/common/other/ServerMessage.h"
@@ -132,7 +133,7 @@ void HallBaseScene::onBackKey() {
 }
 
 void HallBaseScene::askLogout() {
-    UiManager::Instance().showAlert(std::string(hallbase::LOGOUT_QUESTION), std::string(CMD::USER_DEFINE::USER_CANCLE));
+    UiManager::Instance().showAlert(std::string(setlayer::LOGOUT_QUESTION), std::string(CMD::USER_DEFINE::USER_CANCLE));
 }
 
 void HallBaseScene::moveBar(eng::Node* bar, float fromY, float toY, float seconds) {

@@ -27,7 +27,6 @@ inline constexpr float SCROLL_MSG_PERIOD = 60;
 inline constexpr float BACK_KEY_LOCK = 10;
 inline constexpr std::size_t NICK_CHARACTERS = 4;
 
-inline constexpr std::string_view LOGOUT_QUESTION = "你确定注销吗？";
 inline constexpr std::string_view DOWNLOAD_QUESTION = "未安装游戏，是否确定下载？";
 inline constexpr std::string_view WHATS_NEW_MODULE = "hall/layer/ShowMsgLayer";
 inline constexpr std::string_view WEB_VIEW_MODULE = "common/layer/WebViewLayer";

@@ -93,7 +93,7 @@ void SetLayer::showInvitationTick() {
 }
 
 void SetLayer::relogin() {
-    UiManager::Instance().showAlert("你确定注销吗？", std::string(CMD::USER_DEFINE::USER_CANCLE));
+    UiManager::Instance().showAlert(std::string(setlayer::LOGOUT_QUESTION), std::string(CMD::USER_DEFINE::USER_CANCLE));
 }
 
 void SetLayer::repairBug() {

@@ -20,6 +20,8 @@ inline constexpr std::string_view MUSIC_KEY = "musicValue";
 inline constexpr std::string_view SOUND_KEY = "soundValue";
 inline constexpr std::string_view INVITATION_KEY = "isAcceptInvitation";
 inline constexpr std::string_view REPAIR_MODULE = "common/layer/RepairLayer";
+// Asked before a logout, here and by the hall's Back key.
+inline constexpr std::string_view LOGOUT_QUESTION = "你确定注销吗？";
 
 // A slider's percent as a volume: whole percents over 100.
 double volumeOf(float percent);
