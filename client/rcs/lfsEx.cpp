@@ -52,9 +52,8 @@ FileInfo getFileInfo(std::string_view path) {
 
 std::optional<std::string> readfileContent(std::string_view path) { return eng::FileUtils::instance().readBytes(path); }
 
-bool writeFile(std::string_view path, std::string_view data, std::string_view mode, eng::FileSyncBatch* batch) {
-    // A batch makes the missing folders itself, so that it can flush the new entries too.
-    if (!batch && !mktreedir(dirname(path))) {
+bool writeFile(std::string_view path, std::string_view data, std::string_view mode) {
+    if (!mktreedir(dirname(path))) {
         eng::log::warn(std::string(path) + "文件写入失败");
         return false;
     }
@@ -66,7 +65,7 @@ bool writeFile(std::string_view path, std::string_view data, std::string_view mo
             data = joined;
         }
     }
-    auto r = batch ? batch->write(path, data) : eng::FileUtils::writeFile(path, data, 0644);
+    auto r = eng::FileUtils::writeFile(path, data, 0644);
     if (!r) {
         eng::log::warn(std::string(path) + "文件写入失败");
         return false;

@@ -1,13 +1,13 @@
 #pragma once
 // Module "rcs.lfsEx": folder, file and path helpers over the engine's file utilities, and the
-// hexadecimal MD5. Every file the client writes goes through writeFile, every tree it
+// hexadecimal MD5. Every file the client writes goes through writeFile (the downloader's
+// batch of checked files aside), every tree it
 // deletes through remove.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/FileSyncBatch.h"
 #include "engine/platform/FileUtils.h"
 
 namespace lfsEx {
@@ -37,8 +37,6 @@ FileInfo getFileInfo(std::string_view path);
 std::optional<std::string> readfileContent(std::string_view path);
 // Makes the folder of path and replaces the file with data (mode "w+b"), or appends with
 // mode "ab". False, with the log line "<path>文件写入失败", when it cannot be written.
-// Given a batch, the file is flushed to disk with the batch (eng::FileSyncBatch::commit).
-bool writeFile(std::string_view path, std::string_view data, std::string_view mode = "w+b",
-               eng::FileSyncBatch* batch = nullptr);
+bool writeFile(std::string_view path, std::string_view data, std::string_view mode = "w+b");
 
 }  // namespace lfsEx

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
@@ -63,24 +66,35 @@ FileSyncBatch::~FileSyncBatch() {
         _stop = true;
     }
     _changed.notify_all();
-    if (_worker.joinable()) _worker.join();
-    for (int fd : _queue) ::close(fd);
+    if (_worker.joinable()) _worker.join();  // after the files still queued are in place
 }
 
 FileResult FileSyncBatch::write(std::string_view path, std::string_view bytes, unsigned mode) {
-    int fd = -1;
+    FileUtils::StagedFile file;
+    auto staged = stage(path, bytes, mode, file);
+    return staged ? place(file) : staged;
+}
+
+FileResult FileSyncBatch::stage(std::string_view path, std::string_view bytes, unsigned mode,
+                                FileUtils::StagedFile& out) {
     std::vector<std::string> made;
-    auto placed = FileUtils::placeFile(path, bytes, mode, fd, &made);
-    if (!placed) return placed;
-    _paths.emplace_back(path);
-    _folders.insert(folderOf(_paths.back()));
-    // A folder made now is reached through an entry of its parent, which must last too.
+    auto staged = FileUtils::stageFile(path, bytes, mode, out, &made);
+    // A folder made now is reached through an entry of its parent, which must last too (also
+    // when this file is dropped: the folder stays).
     for (const auto& folder : made) _folders.insert(folderOf(folder));
+    if (!staged) log::warn("file write failed: " + staged.error);
+    return staged;
+}
+
+FileResult FileSyncBatch::place(FileUtils::StagedFile& file) {
+    if (file.temp.empty() || file.fd < 0) return FileResult::failure("nothing staged for " + file.path);
+    _paths.push_back(file.path);
+    _folders.insert(folderOf(file.path));
     if (!_worker.joinable()) _worker = std::thread([this] { work(); });
     {
         std::unique_lock lock(_mutex);
         _changed.wait(lock, [this] { return _queue.size() < kMaxQueued; });
-        _queue.push_back(fd);
+        _queue.push_back(std::exchange(file, FileUtils::StagedFile{}));
     }
     _changed.notify_all();
     return FileResult::success();
@@ -90,13 +104,20 @@ void FileSyncBatch::work() {
     std::unique_lock lock(_mutex);
     while (true) {
         _changed.wait(lock, [this] { return _stop || !_queue.empty(); });
-        if (_stop) return;
-        std::vector<int> taken;
+        if (_queue.empty()) return;  // stopped, and nothing is left to put in place
+        std::vector<FileUtils::StagedFile> taken;
         taken.swap(_queue);
         _busy = true;
         lock.unlock();
         _changed.notify_all();  // room again for the writer
-        for (int fd : taken) {
+        std::vector<std::pair<std::string, std::string>> unplaced;
+        for (auto& file : taken) {
+            const int fd = file.fd;
+            if (auto placed = FileUtils::placeStaged(file); !placed) {
+                log::warn("file write failed: " + placed.error);
+                unplaced.emplace_back(std::move(file.path), std::move(placed.error));
+                continue;  // closed and removed
+            }
 #ifdef __linux__
             // Only started, never waited for here: waiting for each file in turn while the
             // next ones are written costs far more than the one wait of the commit.
@@ -105,6 +126,7 @@ void FileSyncBatch::work() {
             ::close(fd);
         }
         lock.lock();
+        for (auto& u : unplaced) _unplaced.push_back(std::move(u));
         _busy = false;
         _changed.notify_all();
     }
@@ -117,12 +139,30 @@ void FileSyncBatch::waitForWorker() {
 
 FileResult FileSyncBatch::commit() {
     waitForWorker();
+    _lastUnplaced.clear();
+    {
+        std::lock_guard lock(_mutex);
+        if (!_unplaced.empty()) {
+            // Told once: that file is no longer part of the batch, and is again when written anew.
+            auto [path, error] = std::move(_unplaced.front());
+            _unplaced.erase(_unplaced.begin());
+            if (auto it = std::find(_paths.begin(), _paths.end(), path); it != _paths.end()) _paths.erase(it);
+            _lastUnplaced = std::move(path);
+            return FileResult::failure(error);
+        }
+    }
     if (auto error = flushAll(_paths, _folders); !error.empty()) return FileResult::failure(error);
     forget();
     return FileResult::success();
 }
 
 void FileSyncBatch::forget() {
+    waitForWorker();  // a file still being put in place belongs to the batch forgotten
+    {
+        std::lock_guard lock(_mutex);
+        _unplaced.clear();
+    }
+    _lastUnplaced.clear();
     _paths.clear();
     _folders.clear();
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -226,40 +227,19 @@ FileResult FileUtils::makeFolders(std::string_view dirView, std::vector<std::str
 
 namespace {
 
-// The one replace behind writeFile and placeFile: a temporary file in the same folder, renamed
-// over path. `flushFirst`: the data reaches the disk before the rename. `keep`: the descriptor
-// stays open for the caller.
-FileResult replaceFile(const std::string& path, std::string_view bytes, unsigned mode, bool flushFirst, int* keep,
-                       std::vector<std::string>* madeFolders) {
-    if (path.empty() || path.back() == '/') return FileResult::failure("no file name");
-    const std::string folder = FileUtils::dirname(path);
-    std::string temp = path + ".tmpXXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0 && errno == ENOENT && !folder.empty()) {
-        // The folder is made only when it is missing: a batch of files into one folder
-        // does not look it up again for each.
-        auto made = FileUtils::makeFolders(folder, madeFolders);
-        if (!made) return made;
-        temp = path + ".tmpXXXXXX";
-        fd = ::mkstemp(temp.data());
-    }
-    if (fd < 0) return FileResult::failure(errorText("cannot create", temp, errno));
+// The replace behind writeFile: a staged file, flushed and closed, renamed over path.
+FileResult replaceFile(const std::string& path, std::string_view bytes, unsigned mode) {
+    FileUtils::StagedFile staged;
+    auto r = FileUtils::stageFile(path, bytes, mode, staged);
+    if (!r) return r;
     int err = 0;
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false);
-    ok = ok && writeAll(fd, bytes, err);
-    ok = ok && (!flushFirst || ::fsync(fd) == 0 || (err = errno, false));
-    if (!keep && ::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    ok = ok && (::rename(temp.c_str(), path.c_str()) == 0 || (err = errno, false));
+    bool ok = ::fsync(staged.fd) == 0 || (err = errno, false);
+    if (::close(std::exchange(staged.fd, -1)) != 0 && ok) ok = (err = errno, false);
     if (!ok) {
-        if (keep) ::close(fd);
-        ::unlink(temp.c_str());
+        FileUtils::discardStaged(staged);
         return FileResult::failure(errorText("cannot write", path, err));
     }
-    if (keep) *keep = fd;
-    return FileResult::success();
+    return FileUtils::placeStaged(staged);
 }
 
 }  // namespace
@@ -268,7 +248,7 @@ FileResult FileUtils::writeFile(std::string_view path, std::string_view bytes) {
 
 FileResult FileUtils::writeFile(std::string_view pathView, std::string_view bytes, unsigned mode) {
     const std::string path(pathView);
-    auto r = replaceFile(path, bytes, mode, true, nullptr, nullptr);
+    auto r = replaceFile(path, bytes, mode);
     if (!r) {
         log::warn("file write failed: " + r.error);
         return r;
@@ -283,12 +263,51 @@ FileResult FileUtils::writeFile(std::string_view pathView, std::string_view byte
     return FileResult::success();
 }
 
-FileResult FileUtils::placeFile(std::string_view path, std::string_view bytes, unsigned mode, int& fd,
+FileResult FileUtils::stageFile(std::string_view pathView, std::string_view bytes, unsigned mode, StagedFile& out,
                                 std::vector<std::string>* madeFolders) {
-    fd = -1;
-    auto r = replaceFile(std::string(path), bytes, mode, false, &fd, madeFolders);
-    if (!r) log::warn("file write failed: " + r.error);
-    return r;
+    out = StagedFile{};
+    const std::string path(pathView);
+    if (path.empty() || path.back() == '/') return FileResult::failure("no file name");
+    const std::string folder = dirname(path);
+    std::string temp = path + ".tmpXXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        // The folder is made only when it is missing: a batch of files into one folder
+        // does not look it up again for each.
+        auto made = makeFolders(folder, madeFolders);
+        if (!made) return made;
+        temp = path + ".tmpXXXXXX";
+        fd = ::mkstemp(temp.data());
+    }
+    if (fd < 0) return FileResult::failure(errorText("cannot create", temp, errno));
+    int err = 0;
+    const bool ok = (::fchmod(fd, static_cast<mode_t>(mode)) == 0 || (err = errno, false)) && writeAll(fd, bytes, err);
+    out.path = path;
+    out.temp = std::move(temp);
+    out.fd = fd;
+    if (!ok) {
+        discardStaged(out);
+        return FileResult::failure(errorText("cannot write", path, err));
+    }
+    return FileResult::success();
+}
+
+FileResult FileUtils::placeStaged(StagedFile& file) {
+    if (file.temp.empty()) return FileResult::failure("nothing staged for " + file.path);
+    if (::rename(file.temp.c_str(), file.path.c_str()) != 0) {
+        const int err = errno;
+        discardStaged(file);
+        return FileResult::failure(errorText("cannot write", file.path, err));
+    }
+    file.temp.clear();
+    return FileResult::success();
+}
+
+void FileUtils::discardStaged(StagedFile& file) {
+    if (file.fd >= 0) ::close(file.fd);
+    if (!file.temp.empty()) ::unlink(file.temp.c_str());
+    file.fd = -1;
+    file.temp.clear();
 }
 
 std::vector<std::string> FileUtils::listFiles(std::string_view dirView) {

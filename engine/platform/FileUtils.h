@@ -79,12 +79,24 @@ public:
     // The same with the permission bits of the new file (0600 for secrets).
     static FileResult writeFile(std::string_view path, std::string_view bytes, unsigned mode);
 
-    // The replace of writeFile for a batch whose flush comes later (FileSyncBatch): the new file
-    // is renamed into place unflushed and its descriptor is left open in `fd` for the caller to
-    // close. Until the flush, a crash may leave the old file or the new one at path, or a new
-    // one that lost its content: nothing may rely on it before.
-    static FileResult placeFile(std::string_view path, std::string_view bytes, unsigned mode, int& fd,
+    // A new file written in full under a temporary name beside path, not yet in place: the
+    // replace of writeFile without its flush, in two halves, for a batch whose flush comes
+    // later (FileSyncBatch). Until that flush, a crash may leave the old file or the new one at
+    // path, or a new one that lost its content: nothing may rely on it before.
+    struct StagedFile {
+        std::string path;
+        std::string temp;  // empty once placed or discarded
+        int fd = -1;       // open until the caller closes it or discards the file
+    };
+    // Writes the temporary file (missing folders are made, as by writeFile); on failure nothing
+    // is left of it.
+    static FileResult stageFile(std::string_view path, std::string_view bytes, unsigned mode, StagedFile& out,
                                 std::vector<std::string>* madeFolders = nullptr);
+    // Renames the staged file over its path; the descriptor stays open. On failure the path is
+    // unchanged and the staged file is discarded.
+    static FileResult placeStaged(StagedFile& file);
+    // Closes and removes a staged file that is not to be placed.
+    static void discardStaged(StagedFile& file);
 
     // Every file below dir (links are listed, not followed), as dir + "/" + relative path,
     // depth first in the file system's order. Empty when dir is not a folder.

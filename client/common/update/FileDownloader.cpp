@@ -7,7 +7,6 @@
 #include "client/base/HttpLimits.h"
 #include "client/base/WeakCall.h"
 #include "client/common/update/ManifestPath.h"
-#include "client/rcs/lfsEx.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Md5.h"
@@ -49,6 +48,7 @@ bool FileDownloader::downLoadFile(DownloadQueue queue) {
     _curSize = 0;
     _stopped = false;
     _plainFolders.clear();
+    _placed.clear();
     _written.forget();  // an earlier run given up: nothing relies on its files
     _root = ManifestPath::canonicalRoot(_writableRoot);
     for (const auto& e : _updateList) _allSize = addSizes(_allSize, e.fileSize);
@@ -97,21 +97,29 @@ void FileDownloader::saveDownFile(const eng::HttpResponse& response) {
         fail(Failure::Request, response.completed ? "status " + std::to_string(response.status) : response.error);
         return;
     }
-    const std::string md5 = eng::md5Hex(response.body);
+    // The bytes are checked while they are written under a temporary name; only a file that
+    // matches is put in place. A mismatch is told before a bad target, as when checked in turn.
+    _hasher.start(response.body);
+    // Checked before asking; again now, where the bytes actually go.
+    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path, _plainFolders) : std::nullopt;
+    const bool safe = target && *target == _current.savePath;
+    eng::FileUtils::StagedFile staged;
+    const bool written = safe && _written.stage(*target, response.body, 0644, staged);
+    const std::string md5 = _hasher.result();
     if (md5 != _current.md5Key) {
+        eng::FileSyncBatch::discard(staged);
         fail(Failure::Md5Mismatch, "MD5 " + md5 + " instead of " + _current.md5Key);
         return;
     }
-    // Checked before asking; again now, where the bytes actually go.
-    auto target = _root ? ManifestPath::targetBelow(*_root, _current.path, _plainFolders) : std::nullopt;
-    if (!target || *target != _current.savePath) {
+    if (!safe) {
         fail(Failure::UnsafePath, "target outside the writable folder");
         return;
     }
-    if (!lfsEx::writeFile(*target, response.body, "w+b", &_written)) {
-        fail(Failure::Write, *target + "文件写入失败");
+    if (!written || !_written.place(staged)) {
+        failWrite();
         return;
     }
+    _placed.push_back(_current);
     _curSize = addSizes(_curSize, _current.fileSize);
     nextFile();
 }
@@ -120,11 +128,24 @@ void FileDownloader::finish() {
     // What the owner records next claims only files on the disk.
     if (auto synced = _written.commit(); !synced) {
         eng::log::warn(synced.error);
-        fail(Failure::Write, _current.savePath + "文件写入失败");
+        // A file that could not be put in place is the one to fail, and to ask for again.
+        const std::string& unplaced = _written.unplaced();
+        auto it = std::find_if(_placed.begin(), _placed.end(),
+                               [&](const DownloadEntry& e) { return e.savePath == unplaced; });
+        if (it != _placed.end()) {
+            _current = *it;
+            _placed.erase(it);
+        }
+        failWrite();
         return;
     }
     _running = false;
     if (_member.onEnd) _member.onEnd();
+}
+
+void FileDownloader::failWrite() {
+    eng::log::warn(_current.savePath + "文件写入失败");  // the file writer's own line
+    fail(Failure::Write, _current.savePath + "文件写入失败");
 }
 
 void FileDownloader::fail(Failure why, const std::string& detail) {

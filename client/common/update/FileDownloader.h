@@ -1,22 +1,24 @@
 #pragma once
 // Fetches a queue of files strictly one after the other: the next request starts as soon as
-// the previous file was checked against its MD5 and written (to a temporary name, then
-// renamed). A file that fails, does not match or cannot be written stops the run at that file
-// and reports it; the owner then gives up or calls retry() (the repair asks for the same file
-// again). Durability is batched: the disk writes of the run's files start beside the download,
-// all of them are flushed once after the last file, and only then is the end reported, so the
-// owner's record of the run (the local manifest copy, the installed pack list) is written only
-// over files that really are on the disk.
+// the previous file was written (to a temporary name, checked against its MD5 meanwhile). A
+// file that fails, does not match or cannot be written stops the run at that file and reports
+// it; the owner then gives up or calls retry() (the repair asks for the same file again).
+// Placing and durability are batched: each file is renamed into place and its write-out to the
+// disk started beside the download, all of them are flushed once after the last file, and only
+// then is the end reported, so the owner's record of the run (the local manifest copy, the
+// installed pack list) is written only over files that really are in place on the disk.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "client/common/update/DownloadQueue.h"
 #include "engine/platform/FileSyncBatch.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Md5.h"
 
 class FileDownloader : public std::enable_shared_from_this<FileDownloader> {
 public:
@@ -59,6 +61,7 @@ private:
     void downSingleFile();
     void saveDownFile(const eng::HttpResponse& response);
     void finish();
+    void failWrite();
     void fail(Failure why, const std::string& detail);
 
     eng::HttpClient& _http;
@@ -68,7 +71,9 @@ private:
     DownloadQueue _updateList;
     DownloadEntry _current;
     std::unordered_set<std::string> _plainFolders;  // looked at once per run
+    std::vector<DownloadEntry> _placed;             // this run's files handed to the batch
     eng::FileSyncBatch _written;                    // durable before the end is reported
+    eng::Md5Hasher _hasher;                         // checks a body while it is written
     bool _inFlight = false;
     bool _running = false;
     bool _stopped = false;

@@ -96,6 +96,7 @@ TEST_F(FileDownloaderTest, Md5MismatchFailsThatFileAndWritesNothing) {
     EXPECT_EQ(failures[0].first, "res/hall/a.bin");
     EXPECT_EQ(failures[0].second, FileDownloader::Failure::Md5Mismatch);
     EXPECT_FALSE(fs::exists(root / "res/hall/a.bin"));
+    EXPECT_TRUE(fs::is_empty(root / "res/hall"));  // nor the bytes under a temporary name
     EXPECT_EQ(http.pending(), 0u);  // stopped: the next file is not asked for
     EXPECT_EQ(ends, 0);
 
@@ -172,6 +173,32 @@ TEST_F(FileDownloaderTest, WriteFailureAndUnsafeEntryAreFailures) {
     EXPECT_EQ(failures[1].second, FileDownloader::Failure::UnsafePath);
     EXPECT_EQ(http.requests().size(), asked);
     EXPECT_FALSE(fs::exists(root.parent_path() / "escape"));
+}
+
+TEST_F(FileDownloaderTest, AFileThatCannotBePutInPlaceFailsItselfAndIsAskedForAgain) {
+    // A folder where the file goes: written under its temporary name, it cannot be renamed.
+    fs::create_directories(root / "res/hall/b.bin/inside");
+    auto d = make();
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view l) { lines.emplace_back(l); });
+    d->downLoadFile({entry("res/hall/a.bin", "a", 1), entry("res/hall/b.bin", "b", 1), entry("res/hall/c.bin", "c", 1)});
+    while (http.pending()) {
+        const std::string& url = http.requests().back().url;  // ".../a.bin" is "a"
+        answer(200, url.substr(url.size() - 5, 1));
+    }
+    eng::log::setSink({});
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].first, "res/hall/b.bin");
+    EXPECT_EQ(failures[0].second, FileDownloader::Failure::Write);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), writable + "res/hall/b.bin文件写入失败"), lines.end());
+
+    fs::remove_all(root / "res/hall/b.bin");
+    d->retry();
+    ASSERT_EQ(http.requests().back().url, "http://h/r/res/hall/b.bin");
+    answer(200, "b");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(readFile(root / "res/hall/b.bin"), "b");
 }
 
 TEST_F(FileDownloaderTest, AFolderLinkedOutsideFailsItsFileAndTheRunStopsThere) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "TempFolder.h"
 
@@ -23,7 +25,7 @@ std::vector<std::string> namesIn(const std::string& dir) {
 
 }  // namespace
 
-TEST(FileSyncBatch, FilesAreInPlaceAtOnceAndTheCommitWaitsForAllOfThem) {
+TEST(FileSyncBatch, FilesAreInPlaceInTheirOrderAndTheCommitWaitsForAllOfThem) {
     TempFolder tmp;
     std::vector<std::string> expected;
     {
@@ -31,12 +33,12 @@ TEST(FileSyncBatch, FilesAreInPlaceAtOnceAndTheCommitWaitsForAllOfThem) {
         ASSERT_TRUE(batch.write(tmp / "x/a.bin", "old and longer"));
         ASSERT_TRUE(batch.write(tmp / "x/a.bin", "new"));
         ASSERT_TRUE(batch.write(tmp / "y/z/b.bin", "other", 0600));
-        EXPECT_EQ(slurp(tmp / "x/a.bin"), "new");  // readable before any flush
         // More files than the worker holds at once: the writer waits for room, nothing is lost,
         // and the commit flushes them several at a time.
         for (int i = 0; i < 200; ++i) ASSERT_TRUE(batch.write(tmp / "many/f" + std::to_string(i), std::to_string(i)));
         EXPECT_TRUE(batch.commit());
-        EXPECT_TRUE(batch.commit());  // nothing new
+        EXPECT_EQ(slurp(tmp / "x/a.bin"), "new");  // the later of two writes of one path
+        EXPECT_TRUE(batch.commit());                // nothing new
 
         // A write that cannot be made fails alone; the batch goes on.
         ASSERT_TRUE(FileUtils::writeFile(tmp / "blocker", "a file"));
@@ -59,6 +61,10 @@ TEST(FileSyncBatch, AFileThatCannotBeMadeDurableIsNeverReportedSo) {
     FileSyncBatch batch;
     ASSERT_TRUE(batch.write(tmp / "gone/a.bin", "a"));
     ASSERT_TRUE(batch.write(tmp / "kept/b.bin", "b"));
+    // Lost after the worker put it in place (before, it would fail to be put in place).
+    for (int i = 0; i < 5000 && !FileUtils::attributes(tmp / "kept/b.bin").exists; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(FileUtils::attributes(tmp / "gone/a.bin").exists);
     ASSERT_TRUE(FileUtils::remove(tmp / "gone"));
     auto first = batch.commit();
     EXPECT_FALSE(first);
@@ -72,4 +78,43 @@ TEST(FileSyncBatch, AFileThatCannotBeMadeDurableIsNeverReportedSo) {
     batch.forget();
     ASSERT_TRUE(batch.write(tmp / "kept/d.bin", "d"));
     EXPECT_TRUE(batch.commit());
+}
+
+TEST(FileSyncBatch, AStagedFileIsInPlaceOnlyOncePlacedAndNothingIsLeftOfADroppedOne) {
+    TempFolder tmp;
+    ASSERT_TRUE(FileUtils::writeFile(tmp / "d/kept.bin", "old"));
+    FileSyncBatch batch;
+    FileUtils::StagedFile dropped, placed;
+    ASSERT_TRUE(batch.stage(tmp / "d/kept.bin", "bad", 0644, dropped));
+    ASSERT_TRUE(batch.stage(tmp / "d/new.bin", "good", 0644, placed));
+    EXPECT_EQ(slurp(tmp / "d/kept.bin"), "old");  // staged is not in place
+    FileSyncBatch::discard(dropped);
+    ASSERT_TRUE(batch.place(placed));
+    EXPECT_TRUE(placed.temp.empty());  // the batch holds it now
+    EXPECT_TRUE(batch.commit());
+    EXPECT_EQ(namesIn(tmp / "d"), (std::vector<std::string>{"kept.bin", "new.bin"}));  // no temporary file
+    EXPECT_EQ(slurp(tmp / "d/kept.bin"), "old");
+    EXPECT_EQ(slurp(tmp / "d/new.bin"), "good");
+}
+
+TEST(FileSyncBatch, AFileThatCannotBePutInPlaceFailsOneCommitWhichNamesIt) {
+    TempFolder tmp;
+    ASSERT_TRUE(FileUtils::makeFolders(tmp / "d/folder.bin/inside"));  // a folder where the file goes
+    FileSyncBatch batch;
+    ASSERT_TRUE(batch.write(tmp / "d/a.bin", "a"));
+    ASSERT_TRUE(batch.write(tmp / "d/folder.bin", "f"));  // written; putting it in place comes later
+    ASSERT_TRUE(batch.write(tmp / "d/b.bin", "b"));
+    auto first = batch.commit();
+    EXPECT_FALSE(first);
+    EXPECT_NE(first.error.find("folder.bin"), std::string::npos) << first.error;
+    EXPECT_EQ(batch.unplaced(), tmp / "d/folder.bin");
+    EXPECT_EQ(namesIn(tmp / "d"), (std::vector<std::string>{"a.bin", "b.bin"}));  // and no temporary file
+    EXPECT_TRUE(FileUtils::attributes(tmp / "d/folder.bin/inside").isDirectory);
+    // Told once: the others are flushed by the next commit; written anew, it is in again.
+    EXPECT_TRUE(batch.commit());
+    EXPECT_TRUE(batch.unplaced().empty());
+    ASSERT_TRUE(FileUtils::remove(tmp / "d/folder.bin"));
+    ASSERT_TRUE(batch.write(tmp / "d/folder.bin", "f"));
+    EXPECT_TRUE(batch.commit());
+    EXPECT_EQ(slurp(tmp / "d/folder.bin"), "f");
 }

@@ -216,3 +216,19 @@ TEST(Md5, LowerCaseHex) {
     EXPECT_EQ(eng::md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(eng::md5Hex(std::string("\0\xff", 2)).size(), 32u);
 }
+
+TEST(Md5, TheHasherGivesTheHashOfEachJobInTurn) {
+    const std::string big(1 << 20, 'q');  // outlives the hasher, as the bytes must
+    eng::Md5Hasher hasher;
+    EXPECT_EQ(hasher.result(), "");  // nothing started
+    for (int i = 0; i < 3; ++i) {
+        hasher.start("abc");
+        EXPECT_EQ(hasher.result(), "900150983cd24fb0d6963f7d28e17f72");
+        hasher.start(big);
+        EXPECT_EQ(hasher.result(), eng::md5Hex(big));
+    }
+    hasher.start(big);  // a job never taken: waited for by the next start and at the end
+    hasher.start("");
+    EXPECT_EQ(hasher.result(), "d41d8cd98f00b204e9800998ecf8427e");
+    hasher.start(big);
+}
