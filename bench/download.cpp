@@ -222,7 +222,7 @@ void BM_DownloaderVersusCurl(benchmark::State& state) {
     state.counters["ratio_with_start"] = down / (curl + start);
     state.SetBytesProcessed(static_cast<std::int64_t>(n) * kFiles * static_cast<std::int64_t>(kFileSize));
 }
-BENCHMARK(BM_DownloaderVersusCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloaderVersusCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
