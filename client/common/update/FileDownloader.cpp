@@ -135,6 +135,7 @@ void FileDownloader::finish() {
         if (it != _placed.end()) {
             _current = *it;
             _placed.erase(it);
+            _curSize = std::max<std::int64_t>(0, _curSize - std::max<std::int64_t>(0, _current.fileSize));  // not done
         }
         failWrite();
         return;

@@ -192,12 +192,14 @@ TEST_F(FileDownloaderTest, AFileThatCannotBePutInPlaceFailsItselfAndIsAskedForAg
     EXPECT_EQ(failures[0].second, FileDownloader::Failure::Write);
     EXPECT_EQ(ends, 0);
     EXPECT_NE(std::find(lines.begin(), lines.end(), writable + "res/hall/b.bin文件写入失败"), lines.end());
+    EXPECT_EQ(d->doneSize(), 2);  // that file is not done
 
     fs::remove_all(root / "res/hall/b.bin");
     d->retry();
     ASSERT_EQ(http.requests().back().url, "http://h/r/res/hall/b.bin");
     answer(200, "b");
     EXPECT_EQ(ends, 1);
+    EXPECT_EQ(d->doneSize(), d->totalSize());
     EXPECT_EQ(readFile(root / "res/hall/b.bin"), "b");
 }
 
