@@ -31,6 +31,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/LocalHall.h"
 #include "tests/unit/common/layer/SharedUiFixture.h"
+#include "tests/support/PeerWait.h"
 
 namespace lobbydriver {
 
@@ -115,15 +116,8 @@ protected:
     }
     // Game time runs on while a real peer answers: a frame every millisecond, until done.
     static bool pump(const std::function<bool()>& done, double seconds = 5) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (Clock::now() < deadline) {
-            if (done()) return true;
-            if (eng::HttpClient::instance().pending() > 0)
-                eng::HttpClient::instance().wait(std::chrono::milliseconds(1));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng::Director::instance().stepManual(1.0 / 60, 1.0 / 60);
-        }
-        return done();
+        return peerwait::pumpUntil(done, std::chrono::milliseconds(1), 1.0 / 60,
+                                   std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
     }
     // The script, frame by frame on the game clock, a millisecond of real time for each frame.
     std::string walk(const std::string& script) {

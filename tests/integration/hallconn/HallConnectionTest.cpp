@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/LocalHall.h"
 #include "tests/unit/common/layer/SharedUiFixture.h"
+#include "tests/support/PeerWait.h"
 
 namespace {
 
@@ -78,13 +79,8 @@ protected:
     }
     // Game time runs with real time while a real peer must answer, until done or a few seconds.
     static bool pump(const std::function<bool()>& done, double seconds = 5) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (Clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            step(0.002, 0.002);
-        }
-        return done();
+        return peerwait::pumpUntil(done, std::chrono::milliseconds(2), 0.002,
+                                   std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
     }
     // The stand-in's own record of what reached it.
     static std::vector<eng::Value> asked(LocalHall& hall, const std::string& path) {

@@ -9,6 +9,7 @@
 #include "client/common/other/PbSocket.h"
 #include "tests/support/LocalHall.h"
 #include "tests/support/UiTestFixture.h"
+#include "tests/support/PeerWait.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ class HubLostConnection : public uitest::Fixture {
 protected:
     // Game time runs with real time while the real peer answers, bounded.
     bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            eng::Director::instance().stepManual(0.002, 0.002);
-        }
-        return done();
+        return peerwait::pumpUntil(done, std::chrono::milliseconds(2), 0.002);
     }
     bool reconnectOpened() const {
         for (const auto& o : uitest::opened())

@@ -18,6 +18,7 @@
 #include "engine/platform/ProtoCodec.h"
 #include "engine/platform/UserDefault.h"
 #include "tests/integration/HallDriver.h"
+#include "tests/support/PeerWait.h"
 
 using testsupport::LocalHall;
 
@@ -41,13 +42,7 @@ protected:
     }
     // Game time runs with real time while the stand-in answers on its socket, bounded.
     static bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            eng::Director::instance().stepManual(0.01, 0.01);
-        }
-        return done();
+        return peerwait::pumpUntil(done, std::chrono::milliseconds(2), 0.01);
     }
     eng::Value fetchJson(const std::string& pathAndQuery) {
         auto r = LocalHall::fetch("http://" + hall.webHost() + "/mirelan/i/appinterface/" + pathAndQuery);
